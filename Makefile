@@ -82,5 +82,16 @@ package: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Fails when any C++ file differs from what `make format` would make of it.
+.PHONY: format-check
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+# clang-tidy with the checks in .clang-tidy, on the program's own sources, using the main build's
+# compile commands.
+.PHONY: tidy
+tidy: configure
+	clang-tidy -p $(BUILD_DIR) --quiet $$(git ls-files 'app/*.cpp' 'conversion/*.cpp' 'files/*.cpp')
+
 clean:
 	rm -rf $(BUILD_DIR)

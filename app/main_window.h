@@ -53,4 +53,5 @@ class MainWindow : public QWidget {
     const Pictures& pictures_;
 };
 
-inline constexpr const char* kMainWindowTitle = "Vantrelo 1.10";
+// The version comes from the build (the project's version in CMake), so it is set in one place.
+inline constexpr const char* kMainWindowTitle = "Vantrelo " VANTRELO_VERSION;

@@ -94,7 +94,7 @@ struct ReplaceCase {
 
 // ---- FormatFixed tables -------------------------------------------------------------------------
 
-std::vector<FixedCase> FixedSpecRows() {
+std::vector<FixedCase> FixedDocumentedRows() {
     return {
         {Stored(1), 1, ",", "", "1,0"},
         {Stored(87), 1, ",", "", "87,0"},
@@ -310,7 +310,7 @@ void CheckShortestRows(const std::vector<ShortestCase>& rows) {
 
 // ---- ParseDecimal tables ------------------------------------------------------------------------
 
-std::vector<ParseCase> ParseSpecRows() {
+std::vector<ParseCase> ParseDocumentedRows() {
     return {
         {"", 0.0f},          {"abc", 0.0f},       {"12abc", 12.0f},    {"1,5", 1.0f},
         {" 7", 7.0f},        {"-2.5", -2.5f},     {"+3", 3.0f},        {".5", 0.5f},
@@ -530,7 +530,7 @@ void CheckReplaceRows(const std::vector<ReplaceCase>& rows) {
 
 // Every table, so the locale test runs exactly the rows of the other tests.
 void CheckAllTables() {
-    CheckFixedRows(FixedSpecRows());
+    CheckFixedRows(FixedDocumentedRows());
     CheckFixedRows(FixedNonFiniteRows());
     CheckFixedRows(FixedGroupingRows());
     CheckFixedRows(FixedTiesToEvenRows());
@@ -538,7 +538,7 @@ void CheckAllTables() {
     CheckFixedRows(FixedClampRows());
     CheckDecimalsRows(DecimalsRows());
     CheckShortestRows(ShortestRows());
-    CheckParseRows(ParseSpecRows());
+    CheckParseRows(ParseDocumentedRows());
     CheckParseRows(ParseWordRows());
     CheckParseRows(ParseStartsWithJunkRows());
     CheckParseRows(ParseEndsWithJunkRows());
@@ -552,7 +552,7 @@ void CheckAllTables() {
 // ---- Tests --------------------------------------------------------------------------------------
 
 TEST(FormatFixedTest, DocumentedExamples) {
-    CheckFixedRows(FixedSpecRows());
+    CheckFixedRows(FixedDocumentedRows());
 }
 TEST(FormatFixedTest, NonFiniteWordsIgnoreOtherArguments) {
     CheckFixedRows(FixedNonFiniteRows());
@@ -587,7 +587,7 @@ TEST(FormatShortestTest, ExamplesTiesAndBoundaries) {
 }
 
 TEST(ParseDecimalTest, DocumentedExamples) {
-    CheckParseRows(ParseSpecRows());
+    CheckParseRows(ParseDocumentedRows());
 }
 TEST(ParseDecimalTest, NonFiniteWordsAreTheWholeTextAnyCase) {
     CheckParseRows(ParseWordRows());

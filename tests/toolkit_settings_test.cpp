@@ -41,9 +41,14 @@ TEST(ToolkitSettings, TheFieldsContextMenuIsGermanUnderAnEnglishLocale) {
     EXPECT_EQ(ActionTexts(*menu), expected);
 }
 
-TEST(ToolkitSettings, TheNoticesButtonReadsOk) {
-    QMessageBox box(QMessageBox::NoIcon, "Hinweis", "x", QMessageBox::Ok);
+// "OK" reads the same in both languages, so the box's other standard buttons show that its
+// texts really come from the German translation.
+TEST(ToolkitSettings, TheNoticesButtonsAreGerman) {
+    QMessageBox box(QMessageBox::NoIcon, "Hinweis", "x",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Close);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "OK");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Abbrechen");
+    EXPECT_EQ(box.button(QMessageBox::Close)->text(), "Schließen");
 }
 
 TEST(ToolkitSettings, TheWindowIsPixelExactOnAScaledScreen) {
