@@ -8,6 +8,9 @@
 #include <optional>
 #include <system_error>
 
+#include "conversion/ascii.h"
+#include "conversion/float_rounding.h"
+
 namespace {
 
 constexpr int kMaxDecimals = 512;
@@ -17,10 +20,6 @@ constexpr std::size_t kFixedBufferSize = 1 + 309 + 1 + kMaxDecimals;
 // Exponents are only needed to tell overflow from underflow; beyond this bound every decimal
 // magnitude is out of range anyway, so saturating here keeps the sums below from overflowing.
 constexpr long long kExponentLimit = 1'000'000'000;
-// FLT_MAX plus half an ulp (2^128 - 2^103): from here on round-to-nearest gives infinity (the tie
-// goes to infinity because FLT_MAX has an odd significand). Checking it ourselves keeps the
-// double-to-float conversion inside the range where the language defines it.
-constexpr double kFloatOverflowThreshold = 0x1.ffffffp127;
 
 int ClampDecimals(int decimals) {
     if (decimals < 0) {
@@ -73,31 +72,6 @@ std::string GroupDigits(std::string_view digits, std::string_view separator) {
         grouped.push_back(digits[i]);
     }
     return grouped;
-}
-
-// Own ASCII tests: the <cctype> ones depend on the locale and are undefined for negative chars.
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsAsciiWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (AsciiLower(text[i]) != lowerWord[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A number found by ScanNumber: its text without the sign, in the form std::from_chars reads.
@@ -191,15 +165,6 @@ double OutOfRangeMagnitude(const ScannedNumber& number) {
         return std::numeric_limits<double>::infinity();
     }
     return 0.0;
-}
-
-// Rounds to the nearest float, ties to even, overflow to infinity with the sign.
-float RoundToFloat(double value) {
-    if (std::fabs(value) >= kFloatOverflowThreshold) {
-        const float infinity = std::numeric_limits<float>::infinity();
-        return std::signbit(value) ? -infinity : infinity;
-    }
-    return static_cast<float>(value);
 }
 
 }  // namespace

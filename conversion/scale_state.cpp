@@ -1,6 +1,8 @@
 #include "conversion/scale_state.h"
 
+#include "conversion/float_rounding.h"
+
 float ScaledSize(float size, float factor, float divisor) {
     const double product = static_cast<double>(size) * static_cast<double>(factor);
-    return static_cast<float>(product / static_cast<double>(divisor));
+    return RoundToFloat(product / static_cast<double>(divisor));
 }

@@ -10,6 +10,10 @@ struct ScaleState {
 };
 
 // Returns the 32-bit float nearest to size × factor ÷ divisor. The product of two floats is exact
-// in double precision, so the quotient is rounded only once, when it becomes a float. IEEE rules
-// apply without traps: x ÷ 0 gives +infinity, 0 ÷ 0 and 0 × infinity give NaN.
+// in double precision; the quotient is rounded twice, to double and then to float, and still
+// gives the float nearest the exact quotient: a quotient of a 48-bit product by a 24-bit divisor
+// that is not exactly halfway between two floats stays at least 2^-48 (relative) away from that
+// halfway point, and rounding to double moves it by at most 2^-53, so it never lands on one and
+// the second rounding goes where a single one would. IEEE rules apply without traps: x ÷ 0 gives
+// +infinity, 0 ÷ 0 and 0 × infinity give NaN.
 float ScaledSize(float size, float factor, float divisor);

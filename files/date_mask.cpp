@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "conversion/ascii.h"
+
 namespace {
 
 constexpr int kFirstYear = 1970;
@@ -16,22 +18,6 @@ bool InSpan(const LocalMoment& m) {
     return m.year >= kFirstYear && m.year <= kLastYear && m.month >= 1 && m.month <= 12 &&
            m.day >= 1 && m.day <= 31 && m.hour >= 0 && m.hour <= 23 && m.minute >= 0 &&
            m.minute <= 59 && m.second >= 0 && m.second <= 60;  // 60: a leap second
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view lowerToken) {
-    if (text.size() < lowerToken.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < lowerToken.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != lowerToken[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void AppendPadded(std::string& out, int value, int digits) {
@@ -84,7 +70,7 @@ std::string ExpandDateMask(std::string_view mask, const std::optional<LocalMomen
         const Token* match = nullptr;
         if (mask[pos] == '%') {
             for (const Token& token : kTokens) {
-                if (StartsWithIgnoringCase(mask.substr(pos + 1), token.name)) {
+                if (StartsWithIgnoringAsciiCase(mask.substr(pos + 1), token.name)) {
                     match = &token;
                     break;
                 }
