@@ -18,9 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scale calculator for model builders")
-# The summary, then the long description: Debian wants every line under 80 characters.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[scale calculator for model builders
-Vantrelo converts a length between its real-world size and its size in a
+# CPack puts the summary above the long description; Debian wants every line under 80 characters.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Vantrelo converts a length between its real-world size and its size in a
 model for a scale ratio such as 1 : 87. Lengths are typed in or pasted from
 the clipboard, and results can be copied back; every conversion can be
 recorded in a tab-separated log, and the ratio is kept from one run to the

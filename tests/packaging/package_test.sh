@@ -14,6 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
+# passed_since COUNT WHAT: passes WHAT when no check failed since failures was COUNT.
+passed_since() { if [ "$failures" -eq "$1" ]; then pass "$2"; fi; }
 check() { # check WHAT COMMAND...: passes WHAT when COMMAND succeeds
     local what=$1
     shift
@@ -26,7 +28,7 @@ cp "$deb" "$scratch/"
 chmod 644 "$scratch/$(basename "$deb")"
 as_linter=()
 [ "$(id -u)" -ne 0 ] || as_linter=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$scratch")
-if (cd "$scratch" && "${as_linter[@]}" lintian --info --fail-on error,warning \
+if (cd "$scratch" && "${as_linter[@]}" lintian --display-info --fail-on error,warning \
     "$scratch/$(basename "$deb")"); then
     pass "lintian: no errors, no warnings"
 else
@@ -54,6 +56,7 @@ else
 fi
 
 # What the menu entry starts and shows.
+before=$failures
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "${desktop[0]}")
 icon=$(sed -n 's/^Icon=//p' "${desktop[0]}")
 [ -x "$usr/bin/$exec_name" ] || fail "the menu's command $exec_name is not in /usr/bin"
@@ -66,28 +69,29 @@ program="$usr/lib/vantrelo/vantrelo"
 [ -x "$program" ] || fail "no program in /usr/lib/vantrelo"
 [ "$(find "$usr/share/vantrelo/Assets" -name '*.bmp' | wc -l)" -eq 12 ] || fail "not twelve pictures"
 [ -s "$usr/share/vantrelo/shipped-pictures.sha256" ] || fail "no list of shipped pictures"
-pass "menu entry, icons, launcher, program and pictures in place"
+passed_since "$before" "menu entry, icons, launcher, program and pictures in place"
 
 # The packaged program: stripped, hardened, and no RUNPATH that would have the loader look in
 # the current directory.
-if readelf -d "$program" | grep -qE 'RPATH|RUNPATH'; then
-    fail "the program has a RUNPATH: $(readelf -d "$program" | grep -E 'RPATH|RUNPATH')"
-fi
-readelf -S "$program" | grep -q '\.symtab' && fail "the program is not stripped"
-readelf -d "$program" | grep -q 'BIND_NOW' || fail "the program is not linked with -z now"
-readelf -l "$program" | grep -q 'GNU_RELRO' || fail "the program has no read-only relocations"
-readelf -s --dyn-syms "$program" | grep -q '__stack_chk_fail' || fail "no stack protector"
-pass "program stripped, with RELRO and BIND_NOW, without RUNPATH"
+before=$failures
+dynamic=$(readelf -W -d "$program")
+if grep -E 'RPATH|RUNPATH' <<<"$dynamic"; then fail "the program has a RUNPATH"; fi
+if readelf -W -S "$program" | grep -F '.symtab'; then fail "the program is not stripped"; fi
+grep -q 'BIND_NOW' <<<"$dynamic" || fail "the program is not linked with -z now"
+readelf -W -l "$program" | grep -F 'GNU_RELRO' >/dev/null || fail "the program has no read-only relocations"
+readelf -W --dyn-syms "$program" | grep -F '__stack_chk_fail' >/dev/null || fail "no stack protector"
+passed_since "$before" "program stripped, with stack protector, RELRO and BIND_NOW, without RUNPATH"
 
 # The packaged launcher lays out a user's folder and starts the packaged program, which without
 # a display says so and ends with 1.
+before=$failures
 status=0
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/home" QT_QPA_PLATFORM=xcb \
     "$usr/bin/vantrelo" 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "without a display the program ended with $status: $output"
 [ "$(find "$scratch/home/Vantrelo/Assets" -name '*.bmp' | wc -l)" -eq 12 ] ||
     fail "the launcher did not copy the twelve pictures into ~/Vantrelo/Assets"
-pass "the launcher lays out ~/Vantrelo and starts the program (exit 1 without a display)"
+passed_since "$before" "the launcher lays out ~/Vantrelo and starts the program (exit 1 without a display)"
 
 # The manual pages, where man looks for them, free of warnings.
 for page in man1/vantrelo.1.gz de/man1/vantrelo.1.gz; do
