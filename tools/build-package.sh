@@ -13,6 +13,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTRELO_TESTS=OFF \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     -DCMAKE_SKIP_RPATH=ON \
+    -DCMAKE_STRIP="$PWD/tools/strip-for-debian.sh" \
     "$@"
 cmake --build "$build" -j "$(nproc)"
 rm -f "$build"/vantrelo_*.deb
