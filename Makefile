@@ -22,7 +22,7 @@ build: configure
 run: build
 	cd $(BUILD_DIR)/portable && ./vantrelo
 
-test: build test-sanitize
+test: build test-sanitize test-package
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The libraries, the unit and widget tests and the fuzz corpora once more, in a folder of their
@@ -75,9 +75,17 @@ bench: deps
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	bench/run.sh $(BENCH_BUILD_DIR) docs/performance.md
 
-# A Debian package of the calculator, in $(BUILD_DIR)/: install it with apt-get install ./vantrelo_*.deb
-package: build
-	cmake --build $(BUILD_DIR) --target package
+# A Debian package of the calculator, in $(PACKAGE_BUILD_DIR)/: install it with
+# apt-get install ./build-package/vantrelo_*.deb. A release build of its own, without the tests,
+# compiled with Debian's hardening flags and stripped.
+PACKAGE_BUILD_DIR ?= build-package
+package: deps
+	tools/build-package.sh $(PACKAGE_BUILD_DIR) $(CMAKE_FLAGS)
+
+# The package as lintian, the AppStream and desktop-entry validators and man see it.
+.PHONY: test-package
+test-package: package
+	tests/packaging/package_test.sh $(PACKAGE_BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

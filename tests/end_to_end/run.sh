@@ -63,7 +63,7 @@ convert_to_model() {
 }
 
 check_install() {
-    desktop-file-validate "$prefix/share/applications/vantrelo.desktop" ||
+    desktop-file-validate "$prefix/share/applications/de.vantrelo.vantrelo.desktop" ||
         fail "the menu entry does not validate"
     for size in 16 24 32 48 256; do
         [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/vantrelo.png" ] || fail "no ${size} px icon"
