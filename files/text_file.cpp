@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -260,6 +261,12 @@ bool Synced(int result) {
     return result == 0 || errno == EINVAL || errno == ENOSYS;
 }
 
+// A settings file that is a symbolic link keeps its link: the file it points to is replaced.
+std::string WithoutLinks(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
 }  // namespace
 
 bool SyncFolderOf(const std::string& path) {
@@ -326,8 +333,9 @@ bool TextFile::OpenForReading(const std::string& path) {
     return true;
 }
 
-bool TextFile::CreateReplacement(const std::string& path) {
+bool TextFile::CreateReplacement(const std::string& givenPath) {
     Close();
+    const std::string path = WithoutLinks(givenPath);
     const int replaced = LockCurrentFile(path);
     if (replaced < 0 && errno != ENOENT) {
         return false;

@@ -1,8 +1,8 @@
 #pragma once
+#include <sys/types.h>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <string_view>
 
 enum class TextEncoding { Utf8, Ansi };  // Ansi is Windows-1252 here

@@ -197,9 +197,8 @@ TEST_F(Faults, ASaveWritesBesideTheFileMakesItDurableThenReplacesTheFile) {
     WriteFileBytes(kIni, kEarlier);
     fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
     const std::vector<std::string> expected = {
-        "flock Korvane.ini",          "flock Korvane.ini.new",
-        "ftruncate Korvane.ini.new",  "write Korvane.ini.new",
-        "fsync Korvane.ini.new",      "rename Korvane.ini.new Korvane.ini",
+        "flock Korvane.ini",     "flock Korvane.ini.new", "ftruncate Korvane.ini.new",
+        "write Korvane.ini.new", "fsync Korvane.ini.new", "rename Korvane.ini.new Korvane.ini",
         "fsync Assets",
     };
     EXPECT_EQ(CleanSaveSteps(fields_), expected);
@@ -213,7 +212,8 @@ TEST_F(Faults, AFailingStepLeavesTheEarlierFileOrTheNewOneWhole) {
     WriteFileBytes(kIni, kEarlier);
     fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
     const std::vector<std::string> steps = CleanSaveSteps(fields_);
-    const auto renameStep = std::find(steps.begin(), steps.end(), "rename Korvane.ini.new Korvane.ini");
+    const auto renameStep =
+        std::find(steps.begin(), steps.end(), "rename Korvane.ini.new Korvane.ini");
     ASSERT_NE(renameStep, steps.end());
     const int renameAt = static_cast<int>(renameStep - steps.begin()) + 1;
     for (const int error : {ENOSPC, EIO, EDQUOT, EFBIG}) {
@@ -247,7 +247,7 @@ TEST_F(Faults, AKillAtAnyStepOfASaveLeavesAWholeFile) {
     const std::vector<std::string> steps = CleanSaveSteps(fields_);
     for (int at = 1; at <= static_cast<int>(steps.size()) + 1; ++at) {
         SCOPED_TRACE(at <= static_cast<int>(steps.size()) ? "killed at " + steps[at - 1]
-                                                           : "after the save");
+                                                          : "after the save");
         WriteFileBytes(kIni, kEarlier);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -400,13 +400,12 @@ TEST_F(LogFaults, EachRowIsMadeDurableAfterItsResultIsShown) {
     };
     StartLog();
     const std::string folderName = fs::current_path().filename().string();
-    EXPECT_EQ(injection.trace, (std::vector<std::string>{"flock " + log_, "write " + log_,
-                                                         "fdatasync " + log_,
-                                                         "fsync " + folderName}));
+    EXPECT_EQ(injection.trace,
+              (std::vector<std::string>{"flock " + log_, "write " + log_, "fdatasync " + log_,
+                                        "fsync " + folderName}));
     injection.trace.clear();
     Convert("100");
-    EXPECT_EQ(injection.trace,
-              (std::vector<std::string>{"write " + log_, "fdatasync " + log_}));
+    EXPECT_EQ(injection.trace, (std::vector<std::string>{"write " + log_, "fdatasync " + log_}));
     EXPECT_EQ(shownAtSync.back(), "1,15");
 }
 

@@ -565,6 +565,15 @@ TEST_F(TextFileTest, AReplacementTakesTheFilesPlaceOnlyWhenCommitted) {
     EXPECT_TRUE(file.CommitReplacement());
     EXPECT_EQ(GetBytes(fresh), "first\r\n");
     EXPECT_FALSE(file.CreateReplacement(PathOf("missing/x.ini")));
+
+    // A file reached through a symbolic link keeps the link; the file it names is replaced.
+    const std::string link = PathOf("link.ini");
+    std::filesystem::create_symlink(fresh, link);
+    ASSERT_TRUE(file.CreateReplacement(link));
+    file.WriteLine("through the link");
+    EXPECT_TRUE(file.CommitReplacement());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(GetBytes(fresh), "through the link\r\n");
 }
 
 // Root ignores permission bits, so these cases cannot fail for the reason they test.

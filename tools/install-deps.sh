@@ -9,6 +9,8 @@ packages=(
     qt6-translations-l10n
     xvfb xauth xdotool xclip x11-utils wmctrl openbox imagemagick
     locales desktop-file-utils dpkg-dev
+    # The full-disk test formats and loop-mounts a small ext4 image where the machine allows it.
+    e2fsprogs mount
     "$@"
 )
 

@@ -213,6 +213,20 @@ check_no_pictures() {
     pass "6: without any picture every button and key still works"
 }
 
+check_fifo_settings() {
+    # A FIFO in the settings file's place must neither hang the start nor be written to.
+    mkdir -p "$scratch/fifo/Assets" && cd "$scratch/fifo"
+    mkfifo Assets/Korvane.ini
+    start_program "$program"
+    expect_field "$MAIN" modelScaleField "87,0"
+    close_window "$MAIN"
+    expect_exit 0
+    [ -p Assets/Korvane.ini ] || fail "the FIFO was replaced"
+    [ ! -e Assets/Korvane.ini.new ] || fail "a new settings file was left beside the FIFO"
+    cd "$scratch"
+    pass "a FIFO as the settings file: the window opens with 1 : 87, and the FIFO stays"
+}
+
 two_main_windows() { [ "$(xdotool search --onlyvisible --name '^Vantrelo 1.10$' | wc -l)" -eq 2 ]; }
 
 check_two_copies() {
@@ -255,5 +269,6 @@ check_ratio_survives_restart
 check_help_window
 check_termination_keeps_everything
 check_no_pictures
+check_fifo_settings
 check_two_copies
 echo "end-to-end: all checks passed"
