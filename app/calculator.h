@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
+#include <array>
 #include <memory>
 
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "conversion/scale_state.h"
 #include "files/calculation_log.h"
+#include "files/settings_file.h"
 
 class QEventLoop;
 
@@ -17,4 +20,8 @@ struct Calculator {
     std::unique_ptr<MainWindow> window;
     // The help window's own loop while it is open; a close request for the main window ends it.
     QEventLoop* helpLoop = nullptr;
+    // Where the ratio came from, and what the two scale fields showed at start: a settings file
+    // that could not be read is saved over only when the person has set a ratio of their own.
+    SettingsSource settingsSource = SettingsSource::NoFile;
+    std::array<QString, 2> scaleTextsAtStart;
 };

@@ -10,14 +10,28 @@
 
 namespace {
 
+// Writes the conversion's row; the result is painted before the row is made durable, so the
+// person never waits for the disk. A log that failed is closed, and its button says so.
+void LogConversion(Calculator& c) {
+    if (!IsLogging(c.log)) {
+        return;
+    }
+    AppendLogRow(c.log, c.scale);
+    c.window->repaint();
+    MakeLogDurable(c.log);
+    if (!IsLogging(c.log)) {
+        c.window->ShowLogState(false);
+    }
+}
+
 void ConvertToModel(Calculator& c) {
     ComputeModelSize(c.scale, c.window->Fields());
-    AppendLogRow(c.log, c.scale);
+    LogConversion(c);
 }
 
 void ConvertToOriginal(Calculator& c) {
     ComputeOriginalSize(c.scale, c.window->Fields());
-    AppendLogRow(c.log, c.scale);
+    LogConversion(c);
 }
 
 using ButtonOperation = void (*)(Calculator&);

@@ -31,13 +31,26 @@ void HandleCloseRequest(Calculator& calculator) {
     }
 }
 
+std::array<QString, 2> ScaleTexts(const Calculator& calculator) {
+    const NumberFields fields = calculator.window->Fields();
+    return {fields.originalScaleField->text(), fields.modelScaleField->text()};
+}
+
+// A file that is there but could not be read still holds the ratio saved last; the defaults the
+// window fell back to must not replace it, unless the person has typed a ratio of their own.
+bool ShouldSaveSettings(const Calculator& calculator) {
+    return calculator.settingsSource != SettingsSource::Unreadable ||
+           ScaleTexts(calculator) != calculator.scaleTextsAtStart;
+}
+
 }  // namespace
 
 void OpenCalculator(Calculator& calculator) {
     calculator.pictures = Pictures::Load();
-    LoadSettings(calculator.scale);
+    calculator.settingsSource = LoadSettings(calculator.scale);
     calculator.window = std::make_unique<MainWindow>(calculator.pictures, calculator.scale);
     MainWindow* window = calculator.window.get();
+    calculator.scaleTextsAtStart = ScaleTexts(calculator);
     ConnectButtons(calculator);
     // Owned by the window, so the filter goes when the window goes.
     qApp->installEventFilter(new ShortcutFilter(calculator, window));
@@ -47,7 +60,9 @@ void OpenCalculator(Calculator& calculator) {
 
 void ShutDown(Calculator& calculator) {
     StopLogging(calculator.log);
-    SaveSettings(calculator.scale, calculator.window->Fields());
+    if (ShouldSaveSettings(calculator)) {
+        SaveSettings(calculator.scale, calculator.window->Fields());
+    }
     calculator.window->hide();
     calculator.window.reset();
 }
@@ -55,6 +70,7 @@ void ShutDown(Calculator& calculator) {
 int RunCalculator(char* programName) {
     int argumentCount = 1;
     char* arguments[] = {programName, nullptr};
+    IgnoreFileSizeSignal();
     ExitCleanlyIfNoWindowCanOpen();
     TurnOffScreenScaling();
     QApplication application(argumentCount, arguments);

@@ -6,7 +6,9 @@ struct Calculator;
 // button, key and close request to its operation. The application object must exist.
 void OpenCalculator(Calculator& calculator);
 
-// Stops the log, then saves the ratio from the scale fields, then closes the window.
+// Stops the log, then saves the ratio from the scale fields, then closes the window. A settings
+// file that was there at start but could not be read is left alone unless a scale field shows
+// another text than it did at start.
 void ShutDown(Calculator& calculator);
 
 // Starts the calculator in the current directory, runs it until its window is closed, shuts it

@@ -42,3 +42,7 @@ void QuitOnTerminationSignals(QObject* owner) {
         sigaction(signalNumber, &action, nullptr);
     }
 }
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}

@@ -6,3 +6,7 @@ class QObject;
 // window's and the notice's included), so that the shut-down still stops the log and saves the
 // ratio when the desktop session ends or someone kills the program.
 void QuitOnTerminationSignals(QObject* owner);
+
+// A file-size limit (ulimit -f) would otherwise end the program in the middle of a write; with
+// the signal ignored, that write fails (EFBIG) and is handled like a full disk.
+void IgnoreFileSizeSignal();

@@ -43,6 +43,12 @@ folder=$(new_folder files)
     -platform offscreen 2>"$scratch/files.log") || fail "file_writes_bench: $(cat "$scratch/files.log")"
 settings_calls=$(calls_of SaveSettings "$scratch/files.trace")
 row_calls=$(calls_of AppendLogRow "$scratch/files.trace")
+sync_calls=$(calls_of MakeLogDurable "$scratch/files.trace")
+echo "bench: log rows made durable" >&2
+folder=$(new_folder rows)
+row_times=$(cd "$folder" && "$build/bench/file_writes_bench" -platform offscreen --rows 200 \
+    2>"$scratch/rows.log") || fail "file_writes_bench --rows: $(cat "$scratch/rows.log")"
+row_file_system=$(stat -f -c %T "$folder")
 settings_writes=$(grep -c '^write(' <<<"$settings_calls" || true)
 row_writes=$(grep -c '^write(' <<<"$row_calls" || true)
 
@@ -98,6 +104,16 @@ qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo 6)
     echo '```'
     echo "$row_calls"
     echo '```'
+    echo
+    echo "Then the row is made durable (\`MakeLogDurable\`, after the result is painted):"
+    echo
+    echo '```'
+    echo "$sync_calls"
+    echo '```'
+    echo
+    echo "What a row costs, timed without strace, in a folder on $row_file_system:"
+    echo
+    echo "$row_times"
 
     if [ -f "$here/notes/findings.md" ]; then
         section "What was found"

@@ -74,7 +74,10 @@ void StartLoggingAt(CalculationLog& log, QWidget* noticeOwner, std::int64_t seco
     }
     log.file.SetWriteThrough(true);
     ShowLogNotice(noticeOwner, used);
-    log.file.WriteLine(kLogHeaderLine);
+    // The new name is made durable with the header, so that a power cut cannot take the log away.
+    if (!log.file.WriteLine(kLogHeaderLine) || !log.file.Sync() || !SyncFolderOf(used)) {
+        log.file.CloseAndRemove();
+    }
 }
 
 void StopLogging(CalculationLog& log) {
@@ -82,8 +85,14 @@ void StopLogging(CalculationLog& log) {
 }
 
 void AppendLogRow(CalculationLog& log, const ScaleState& state) {
-    if (IsLogging(log)) {
-        log.file.WriteLine(LogRow(state));
+    if (IsLogging(log) && !log.file.WriteLine(LogRow(state))) {
+        StopLogging(log);
+    }
+}
+
+void MakeLogDurable(CalculationLog& log) {
+    if (IsLogging(log) && !log.file.Sync()) {
+        StopLogging(log);
     }
 }
 

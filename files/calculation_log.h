@@ -9,7 +9,9 @@
 class QWidget;
 
 // The log of conversions: open from StartLogging to StopLogging, one TAB-separated row per
-// conversion, each row handed to the system as it is written so that nothing is lost to a crash.
+// conversion, each row handed to the system as it is written so that nothing is lost to a crash,
+// and then to the disk (MakeLogDurable) so that nothing is lost to a power cut. The file only
+// ever holds whole lines: a row that cannot be written whole is taken back, and logging stops.
 struct CalculationLog {
     TextFile file;
 };
@@ -24,6 +26,7 @@ bool IsLogging(const CalculationLog& log);
 // Opens a new log named after the local date and time now, shows the notice that names it
 // (modal, owned by noticeOwner) and writes the header. If the file cannot be created, logging
 // stays off and nothing is shown. A name that is taken is never emptied: "_2", "_3", … is added.
+// A log whose header cannot be written is removed again, and logging stays off.
 void StartLogging(CalculationLog& log, QWidget* noticeOwner);
 
 // StartLogging for a given moment, in seconds since the epoch.
@@ -32,8 +35,13 @@ void StartLoggingAt(CalculationLog& log, QWidget* noticeOwner, std::int64_t seco
 // Closes the log if it is open.
 void StopLogging(CalculationLog& log);
 
-// Writes the row of the four values if a log is open.
+// Writes the row of the four values if a log is open. If the row cannot be written whole, it is
+// taken back and the log is closed (IsLogging turns false); nothing is shown.
 void AppendLogRow(CalculationLog& log, const ScaleState& state);
+
+// Hands the rows written so far to the disk. Called after the result is on the screen, so that
+// the person does not wait for the disk. If that fails, the log is closed.
+void MakeLogDurable(CalculationLog& log);
 
 // The row of the four values, with decimal commas, without line end.
 std::string LogRow(const ScaleState& state);

@@ -1,5 +1,7 @@
 #include "files/settings_file.h"
 
+#include <cerrno>
+
 #include "conversion/number_text.h"
 #include "files/text_file.h"
 
@@ -21,15 +23,16 @@ std::string ReadSettingsLine(TextFile& file) {
 
 }  // namespace
 
-void LoadSettings(ScaleState& state) {
+SettingsSource LoadSettings(ScaleState& state) {
     state.originalScale = 1.0f;
     state.modelScale = 87.0f;
     TextFile file;
     if (!file.OpenForReading(kSettingsFilePath)) {
-        return;
+        return errno == ENOENT || errno == ENOTDIR ? SettingsSource::NoFile
+                                                   : SettingsSource::Unreadable;
     }
     if (ReadSettingsLine(file) != kHeaderLine) {
-        return;
+        return file.ReadFailed() ? SettingsSource::Unreadable : SettingsSource::File;
     }
     // Each key is looked for only at the one place where it belongs; a key that is not there
     // leaves its default, and the next key is compared with the line that stood in its place.
@@ -39,13 +42,20 @@ void LoadSettings(ScaleState& state) {
     if (ReadSettingsLine(file) == kModelScaleKey) {
         state.modelScale = ParseDecimal(ReadSettingsLine(file));
     }
+    if (file.ReadFailed()) {
+        // The defaults, not a ratio pieced together from the lines before the failure.
+        state.originalScale = 1.0f;
+        state.modelScale = 87.0f;
+        return SettingsSource::Unreadable;
+    }
+    return SettingsSource::File;
 }
 
 void SaveSettings(ScaleState& state, const NumberFields& fields) {
     state.originalScale = ReadFieldValue(*fields.originalScaleField);
     state.modelScale = ReadFieldValue(*fields.modelScaleField);
     TextFile file;
-    if (!file.CreateForWriting(kSettingsFilePath)) {
+    if (!file.CreateReplacement(kSettingsFilePath)) {
         return;
     }
     file.WriteLine(kHeaderLine);
@@ -53,5 +63,5 @@ void SaveSettings(ScaleState& state, const NumberFields& fields) {
     file.WriteLine(FormatShortest(state.originalScale), TextEncoding::Ansi);
     file.WriteLine(kModelScaleKey);
     file.WriteLine(FormatShortest(state.modelScale), TextEncoding::Ansi);
-    file.Close();
+    file.CommitReplacement();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@ enum class CreateNewOutcome { Created, NameTaken, Failed };
 
 // A file on disk written or read as text lines ended by CR LF. An open file holds an exclusive
 // flock, so a second running copy of the program can neither read nor write it meanwhile.
+// Only regular files are opened, and without blocking: a FIFO, a device or a directory in a
+// file's place fails the open at once instead of hanging the program.
 class TextFile {
   public:
     TextFile() = default;
@@ -29,14 +32,38 @@ class TextFile {
     CreateNewOutcome CreateNew(const std::string& path);
 
     // Opens an existing file for reading; closes an open file first. False when the file does
-    // not exist, cannot be opened, or another holder has it locked.
+    // not exist, cannot be opened, is no regular file, or another holder has it locked; errno
+    // then tells why (ENOENT: there is no such file).
     bool OpenForReading(const std::string& path);
+
+    // Starts a replacement of the file at path, so that the file is never seen empty or cut: the
+    // lines go to "<path>.new", and CommitReplacement puts them in the file's place in one step.
+    // The existing file is locked meanwhile, so that two running copies never save at once; it
+    // is left alone (false) when another holder has it locked, when it is no regular file, or
+    // when we may not write it. Where the folder allows no new file beside it, the existing
+    // file is rewritten in place instead. Closes an open file first.
+    bool CreateReplacement(const std::string& path);
+
+    // Makes the replacement's lines durable and puts them in the file's place, then closes.
+    // False, with the earlier file untouched, when any write or step failed.
+    bool CommitReplacement();
 
     // Writes the text in the encoding, then CR LF. Zero characters in the text are dropped,
     // because a zero byte would end the line for a reader. In Ansi, characters Windows-1252
     // cannot represent (and malformed UTF-8 bytes) become '?'. Does nothing unless the file was
-    // opened for writing. Write errors are not reported; bytes written earlier stay intact.
-    void WriteLine(std::string_view text, TextEncoding encoding = TextEncoding::Utf8);
+    // opened for writing. False when the line could not be written whole (and after any earlier
+    // failure): with write-through on, the part of the line that reached the file is taken back,
+    // so the file ends with its last whole line. Bytes written earlier stay intact.
+    bool WriteLine(std::string_view text, TextEncoding encoding = TextEncoding::Utf8);
+
+    // Hands what was written to the disk itself (fdatasync). False when that failed.
+    bool Sync();
+
+    // Whether a read failed (as against reaching the end of the file).
+    bool ReadFailed() const;
+
+    // Removes the file from its folder, if its name still names this file, and closes it.
+    void CloseAndRemove();
 
     // Reads the next line: up to LF, CR, CR LF, a zero byte or the end of the file, without the
     // terminator. Ansi decodes Windows-1252 to UTF-8; Utf8 returns the raw bytes. The whole line
@@ -55,7 +82,8 @@ class TextFile {
     void SetWriteThrough(bool on);
 
   private:
-    void Adopt(int fd, bool forReading);
+    void Adopt(int fd, bool forReading, const std::string& path);
+    void DropReplacement();
     void AddPiece(const char* data, std::size_t size);
     void FlushBuffer();
     bool Refill();
@@ -66,8 +94,21 @@ class TextFile {
     bool forReading_ = false;
     bool writeThrough_ = false;
     bool atEnd_ = false;
+    bool writeFailed_ = false;
+    bool readFailed_ = false;
+    off_t written_ = 0;  // writing: bytes handed to the file since it was opened empty
+    std::string path_;
+    // While a replacement is open: the file it replaces (locked, or -1 when there was none),
+    // and whether the lines go to "<path>.new" (false: into the file itself).
+    int replacedFd_ = -1;
+    bool replacing_ = false;
+    bool besideIt_ = false;
     // One extra byte past the 4096 holds a zero sentinel, so the reader's scan needs no bound.
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;  // reading: next unread byte
     std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes gathered
 };
+
+// Hands the folder entry of path (its folder's directory) to the disk, so that a new name
+// survives a power cut. False when that failed.
+bool SyncFolderOf(const std::string& path);

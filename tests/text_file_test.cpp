@@ -402,6 +402,9 @@ TEST_F(TextFileTest, FileHeldByAnotherHolderIsLeftAlone) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.OpenForReading(path));
     EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.CreateReplacement(path));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     EXPECT_EQ(file.CreateNew(path), CreateNewOutcome::NameTaken);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(GetBytes(path), bytes);
@@ -415,7 +418,8 @@ TEST_F(TextFileTest, OpenTextFileLocksOthersOutUntilClosed) {
         bool (TextFile::*open)(const std::string&);
     };
     const Opener openers[] = {{"create", &TextFile::CreateForWriting},
-                              {"read", &TextFile::OpenForReading}};
+                              {"read", &TextFile::OpenForReading},
+                              {"replace", &TextFile::CreateReplacement}};
     for (const Opener& first : openers) {
         SCOPED_TRACE(first.name);
         TextFile owner;
@@ -425,6 +429,7 @@ TEST_F(TextFileTest, OpenTextFileLocksOthersOutUntilClosed) {
         TextFile second;
         EXPECT_FALSE(second.OpenForReading(path));
         EXPECT_FALSE(second.CreateForWriting(path));
+        EXPECT_FALSE(second.CreateReplacement(path));
         owner.Close();
         EXPECT_TRUE(other.Lock());
     }
@@ -510,16 +515,65 @@ TEST_F(TextFileTest, DirectoryReadsAsEndOfFileAndCannotBeCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_));
 }
 
-TEST_F(TextFileTest, WriteErrorsAreSwallowed) {
-    // /dev/full fails every write with ENOSPC; the writer must neither loop nor crash.
+// Only regular files are opened, and open() never blocks: a FIFO without a writer would hang it,
+// and a device holds nothing that is ours to read or write.
+TEST_F(TextFileTest, FifosAndDevicesAreNeitherReadNorWritten) {
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/full"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        TextFile file;
+        EXPECT_FALSE(file.OpenForReading(path));
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_FALSE(file.CreateForWriting(path));
+        EXPECT_FALSE(file.CreateReplacement(path));
+        EXPECT_FALSE(file.IsOpen());
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(fifo + ".new"));
+}
+
+TEST_F(TextFileTest, AReplacementTakesTheFilesPlaceOnlyWhenCommitted) {
+    const std::string path = PathOf("settings.ini");
+    PutBytes(path, "earlier\r\n");
+    ::chmod(path.c_str(), 0640);
     TextFile file;
-    ASSERT_TRUE(file.CreateForWriting("/dev/full"));
-    file.WriteLine(std::string(5000, 'x'));
-    file.WriteLine("small");
-    file.SetWriteThrough(true);
-    file.WriteLine("direct");
+    ASSERT_TRUE(file.CreateReplacement(path));
+    EXPECT_TRUE(file.WriteLine("dropped"));
     file.Close();
+    EXPECT_EQ(GetBytes(path), "earlier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+
+    ASSERT_TRUE(file.CreateReplacement(path));
+    EXPECT_TRUE(file.WriteLine(std::string(5000, 'x')));  // more than one buffer load
+    EXPECT_TRUE(file.WriteLine("new"));
+    EXPECT_EQ(GetBytes(path), "earlier\r\n");
+    EXPECT_TRUE(file.CommitReplacement());
     EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(GetBytes(path), std::string(5000, 'x') + "\r\nnew\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "the new file keeps the old one's permissions";
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+
+    // Without an earlier file the replacement simply creates it.
+    const std::string fresh = PathOf("fresh.ini");
+    ASSERT_TRUE(file.CreateReplacement(fresh));
+    file.WriteLine("first");
+    EXPECT_TRUE(file.CommitReplacement());
+    EXPECT_EQ(GetBytes(fresh), "first\r\n");
+    EXPECT_FALSE(file.CreateReplacement(PathOf("missing/x.ini")));
+
+    // A file reached through a symbolic link keeps the link; the file it names is replaced.
+    const std::string link = PathOf("link.ini");
+    std::filesystem::create_symlink(fresh, link);
+    ASSERT_TRUE(file.CreateReplacement(link));
+    file.WriteLine("through the link");
+    EXPECT_TRUE(file.CommitReplacement());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(GetBytes(fresh), "through the link\r\n");
 }
 
 // Root ignores permission bits, so these cases cannot fail for the reason they test.

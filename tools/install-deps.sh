@@ -10,6 +10,8 @@ packages=(
     xvfb xauth xdotool xclip x11-utils wmctrl openbox imagemagick
     locales desktop-file-utils dpkg-dev clang-format
     lintian appstream man-db groff-base
+    # The full-disk test formats and loop-mounts a small ext4 image where the machine allows it.
+    e2fsprogs mount
     "$@"
 )
 

@@ -213,6 +213,42 @@ check_no_pictures() {
     pass "6: without any picture every button and key still works"
 }
 
+check_fifo_settings() {
+    # A FIFO in the settings file's place must neither hang the start nor be written to.
+    mkdir -p "$scratch/fifo/Assets" && cd "$scratch/fifo"
+    mkfifo Assets/Korvane.ini
+    start_program "$program"
+    expect_field "$MAIN" modelScaleField "87,0"
+    close_window "$MAIN"
+    expect_exit 0
+    [ -p Assets/Korvane.ini ] || fail "the FIFO was replaced"
+    [ ! -e Assets/Korvane.ini.new ] || fail "a new settings file was left beside the FIFO"
+    cd "$scratch"
+    pass "a FIFO as the settings file: the window opens with 1 : 87, and the FIFO stays"
+}
+
+check_file_size_limit() {
+    # Under `ulimit -f 0` every write that grows a file fails; without SIGXFSZ ignored the first
+    # one would end the program.
+    mkdir -p "$scratch/limit/Assets" && cd "$scratch/limit"
+    settings_for 1 160 >Assets/Korvane.ini
+    printf '#!/bin/sh\nulimit -f 0\nexec "%s"\n' "$program" >"$scratch/limited.sh"
+    chmod +x "$scratch/limited.sh"
+    start_program "$scratch/limited.sh"
+    click_widget "$MAIN" logToggleButton
+    wait_for_window "Hinweis" >/dev/null
+    press Return
+    wait_for "the notice to close" window_gone "Hinweis"
+    set_field "$MAIN" modelScaleField 45
+    close_window "$MAIN"
+    expect_exit 0
+    [ -z "$(ls Liste_*.csv 2>/dev/null)" ] || fail "a log without its header was left"
+    [ "$(od -An -c Assets/Korvane.ini)" = "$(settings_for 1 160 | od -An -c)" ] ||
+        fail "settings file under the limit: $(od -c Assets/Korvane.ini)"
+    cd "$scratch"
+    pass "ulimit -f 0: the writes fail, no log is left, the settings file keeps 1 : 160, exit 0"
+}
+
 two_main_windows() { [ "$(xdotool search --onlyvisible --name '^Vantrelo 1.10$' | wc -l)" -eq 2 ]; }
 
 check_two_copies() {
@@ -255,5 +291,7 @@ check_ratio_survives_restart
 check_help_window
 check_termination_keeps_everything
 check_no_pictures
+check_fifo_settings
+check_file_size_limit
 check_two_copies
 echo "end-to-end: all checks passed"
