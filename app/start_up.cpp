@@ -10,6 +10,7 @@
 #include "app/termination_signals.h"
 #include "app/toolkit_settings.h"
 #include "app/window_failure.h"
+#include "app/window_platform.h"
 #include "files/settings_file.h"
 
 namespace {
@@ -55,6 +56,7 @@ void ShutDown(Calculator& calculator) {
 int RunCalculator(char* programName) {
     int argumentCount = 1;
     char* arguments[] = {programName, nullptr};
+    PreferXWhereReachable();
     ExitCleanlyIfNoWindowCanOpen();
     TurnOffScreenScaling();
     QApplication application(argumentCount, arguments);
