@@ -169,6 +169,11 @@ check_help_window() {
     local help
     help=$(wait_for_window "Hilfe")
     [ "$(inner_size "$help")" = "305x425" ] || fail "help window is $(inner_size "$help")"
+    # A click into the strip of the disabled main window that help leaves uncovered: the window
+    # manager activates and raises the main window, and the program hands both back to help.
+    click "$MAIN" 5 60
+    wait_for "the help window to be active again" window_is_active "$help"
+    wait_for "the help window to be on top" window_is_on_top "$help"
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     wait_for "the main window to be active again" window_is_active "$MAIN"
@@ -178,7 +183,7 @@ check_help_window() {
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     convert_to_model 870 "5,44"
-    pass "5: the help window opens at 305 x 425, closes, and gives the focus back to its button"
+    pass "5: the help window opens at 305 x 425, stays in front, closes, and gives the focus back"
 }
 
 check_termination_keeps_everything() {
