@@ -12,7 +12,7 @@ source "$here/x_session.sh"
 
 scratch=$(mktemp -d)
 WESTON_PID=""
-trap '[ -z "$WESTON_PID" ] || kill "$WESTON_PID" 2>/dev/null; kill $(jobs -p) 2>/dev/null || true; rm -rf "$scratch"' EXIT
+trap '[ -z "$WESTON_PID" ] || { kill "$WESTON_PID" 2>/dev/null; wait "$WESTON_PID" 2>/dev/null; }; kill $(jobs -p) 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
 # Weston's frames carry a 32-pixel shadow on every side, and its scene graph places the shadow's
 # corner: a frame whose outer corner is at (300, 300) has its view at (268, 268).
