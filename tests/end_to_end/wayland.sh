@@ -21,6 +21,8 @@ readonly kShadow=32
 start_wayland_session() {
     export XDG_RUNTIME_DIR="$scratch/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Weston puts Xwayland's socket there; on a machine that has never run an X server it is missing.
+    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
     weston --backend=headless-backend.so --xwayland --socket=vantrelo-test --idle-time=0 \
         --debug --log="$scratch/weston.log" >/dev/null 2>&1 &
     WESTON_PID=$!
