@@ -1,11 +1,13 @@
 #include "app/help_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
 #include "app/calculator.h"
+#include "app/message_font.h"
 
 namespace {
 
@@ -80,6 +82,34 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
     return view;
 }
 
+// The window manager does not know that the disabled main window waits for the help window (it
+// has no owner, so no transient relation tells it), and a click on the main window raises it over
+// the help window. Each time the main window is activated while help is open, this gives the
+// activation back to the help window and raises it, after the window manager has done its part.
+class ActivationReturner : public QObject {
+  public:
+    ActivationReturner(QWidget& watched, QWidget& help) : QObject(&help), help_(help) {
+        watched.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            QMetaObject::invokeMethod(
+                this, [this] { GiveBack(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void GiveBack() {
+        help_.raise();
+        help_.activateWindow();
+    }
+
+    QWidget& help_;
+};
+
 }  // namespace
 
 HelpWindow::HelpWindow(const Pictures& pictures)
@@ -89,6 +119,7 @@ HelpWindow::HelpWindow(const Pictures& pictures)
     setWindowTitle(QString::fromLatin1(kHelpWindowTitle));
     setFixedSize(kInnerWidth, kInnerHeight);
     move(kScreenPosition);
+    UseMessageFont(*this);
 }
 
 void HelpWindow::BuildContents(int innerWidth) {
@@ -127,6 +158,8 @@ void ShowHelpWindow(Calculator& calculator) {
         help.show();
         help.activateWindow();
         help.BuildContents(help.width());
+        // Owned by the help window: the main window is watched only while help is open.
+        new ActivationReturner(main, help);
         QEventLoop loop;
         QObject::connect(&help, &HelpWindow::closeRequested, &loop, &QEventLoop::quit);
         calculator.helpLoop = &loop;

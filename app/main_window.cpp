@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "app/message_font.h"
 #include "conversion/number_text.h"
 
 namespace {
@@ -61,6 +62,7 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     setFixedSize(kInnerWidth, kInnerHeight);
     move(kScreenPosition);
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    UseMessageFont(*this);
 
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;

@@ -31,5 +31,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
         topLeft += QPoint(1, 1);
     }
     painter.setClipRect(face);
-    painter.drawPixmap(topLeft, picture_);
+    // Disabled, the picture looks disabled as the window's fields and texts do.
+    painter.drawPixmap(
+        topLeft,
+        isEnabled() ? picture_ : style()->generatedIconPixmap(QIcon::Disabled, picture_, &option));
 }

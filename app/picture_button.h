@@ -4,7 +4,8 @@
 #include <QPushButton>
 
 // A push button that shows a picture at its own size, centred and cut to the face inside the
-// border, moved by one pixel while the button is held down. QPushButton's icon would be scaled.
+// border, moved by one pixel while the button is held down, drawn in the style's disabled look
+// while the button is disabled. QPushButton's icon would be scaled.
 class PictureButton : public QPushButton {
     Q_OBJECT
 

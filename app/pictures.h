@@ -31,8 +31,8 @@ inline constexpr std::array<const char*, kPictureCount> kPictureFiles = {
 
 class Pictures {
   public:
-    // Reads every picture file in table order. A file that is missing or not a bitmap gives an
-    // empty picture, and the places that show it stay blank.
+    // Reads every picture file in table order. A file that is missing, not a regular file, or not
+    // a whole and consistent BMP gives an empty picture, and the places that show it stay blank.
     static Pictures Load();
 
     const QPixmap& operator[](Picture which) const {

@@ -10,6 +10,7 @@
 #include "app/termination_signals.h"
 #include "app/toolkit_settings.h"
 #include "app/window_failure.h"
+#include "app/window_platform.h"
 #include "files/settings_file.h"
 
 namespace {
@@ -71,6 +72,7 @@ int RunCalculator(char* programName) {
     int argumentCount = 1;
     char* arguments[] = {programName, nullptr};
     IgnoreFileSizeSignal();
+    PreferXWhereReachable();
     ExitCleanlyIfNoWindowCanOpen();
     TurnOffScreenScaling();
     QApplication application(argumentCount, arguments);

@@ -41,6 +41,9 @@ std::string CreateUnderFreeName(TextFile& file, const std::string& name) {
 void ShowLogNotice(QWidget* owner, const std::string& fileName) {
     QMessageBox notice(QMessageBox::NoIcon, QStringLiteral("Hinweis"),
                        QString::fromStdString(LogNoticeText(fileName)), QMessageBox::Ok, owner);
+    if (owner != nullptr) {
+        notice.setFont(owner->font());  // a window does not pass its font on to a dialog by itself
+    }
     // Qt leaves it to the window system to activate the owner again, and some never do; the
     // focus is given back explicitly so that the person can go on where they were.
     const QPointer<QWidget> focused = QApplication::focusWidget();

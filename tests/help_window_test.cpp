@@ -181,6 +181,29 @@ TEST(HelpWindow, ACloseRequestForTheMainWindowClosesOnlyTheHelpWindow) {
     }
 }
 
+TEST(HelpWindow, ActivatingTheMainWindowGivesTheActivationBackToHelp) {
+    CalculatorFixture fixture;
+    bool mainWasActive = false;
+    bool helpActiveAgain = false;
+    OpenAndRecord(fixture, [&](QWidget& help) {
+        // As a window manager does on a click into the disabled main window.
+        fixture.window->activateWindow();
+        mainWasActive = QTest::qWaitFor([&] { return fixture.window->isActiveWindow(); }, 5000);
+        helpActiveAgain = QTest::qWaitFor([&] { return help.isActiveWindow(); }, 5000);
+        help.close();
+    });
+    EXPECT_TRUE(mainWasActive) << "the control: the main window did become active";
+    EXPECT_TRUE(helpActiveAgain);
+    // Once help has closed, the main window keeps an activation it is given.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fixture.window));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    fixture.window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fixture.window));
+}
+
 TEST(HelpWindow, KeysDoNothingInIt) {
     CalculatorFixture fixture;
     bool stillOpen = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 namespace {
@@ -54,6 +56,26 @@ TEST(PictureButton, ShowsThePictureCentredUnscaledAndCutToTheFace) {
         button.setDown(row.down);
         EXPECT_EQ(Face(button).pixelColor(row.point) == marker, row.showsPicture);
     }
+}
+
+TEST(PictureButton, ADisabledButtonDrawsItsPictureInTheDisabledLook) {
+    QWidget window;
+    PictureButton button(&window);
+    button.setGeometry(0, 0, 25, 25);
+    const QPixmap picture = Solid({16, 16}, QColor(255, 0, 255));
+    button.setPicture(picture);
+    const QImage enabled = Face(button);
+    window.setEnabled(false);  // as the help window disables the main window
+    const QImage disabled = Face(button);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QColor expected = button.style()
+                                ->generatedIconPixmap(QIcon::Disabled, picture, &option)
+                                .toImage()
+                                .pixelColor(8, 8);
+    ASSERT_NE(expected, QColor(255, 0, 255)) << "the control: the style has a disabled look";
+    EXPECT_EQ(enabled.pixelColor(12, 12), QColor(255, 0, 255));
+    EXPECT_EQ(disabled.pixelColor(12, 12), expected);
 }
 
 TEST(PictureButton, AnEmptyPictureLeavesAPlainFace) {

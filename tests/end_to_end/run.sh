@@ -82,6 +82,21 @@ check_no_display() {
         fail "without a display it said: $message"
     [ -z "$(ls -A "$scratch/empty")" ] || fail "something was written without a window"
     pass "no display: one line on stderr, exit status 1, nothing written"
+
+    # A display, but no platform plugin that Qt can use: the line names that cause instead.
+    status=0
+    message=$(DISPLAY=:0 QT_QPA_PLATFORM=no-such-platform "$program" 2>&1) || status=$?
+    [ "$status" -eq 1 ] || fail "without a usable plugin the exit status is $status"
+    [ "$message" = "vantrelo: cannot open a window: no usable Qt platform plugin" ] ||
+        fail "without a usable plugin it said: $message"
+    # Asked for, Qt's own account of its plugins comes first, and the program's line last.
+    message=$(DISPLAY=:0 QT_DEBUG_PLUGINS=1 QT_QPA_PLATFORM=no-such-platform "$program" 2>&1) || true
+    [ "$(printf '%s\n' "$message" | grep -c 'qt.core.plugin')" -gt 0 ] ||
+        fail "QT_DEBUG_PLUGINS gave no diagnostics: $message"
+    [ "$(printf '%s\n' "$message" | tail -n 1)" = \
+        "vantrelo: cannot open a window: no usable Qt platform plugin" ] ||
+        fail "with QT_DEBUG_PLUGINS the last line is: $(printf '%s\n' "$message" | tail -n 1)"
+    pass "no usable platform plugin: said so, and QT_DEBUG_PLUGINS output still reaches stderr"
 }
 
 check_first_conversion_and_copy() {
@@ -154,6 +169,11 @@ check_help_window() {
     local help
     help=$(wait_for_window "Hilfe")
     [ "$(inner_size "$help")" = "305x425" ] || fail "help window is $(inner_size "$help")"
+    # A click into the strip of the disabled main window that help leaves uncovered: the window
+    # manager activates and raises the main window, and the program hands both back to help.
+    click "$MAIN" 5 60
+    wait_for "the help window to be active again" window_is_active "$help"
+    wait_for "the help window to be on top" window_is_on_top "$help"
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     wait_for "the main window to be active again" window_is_active "$MAIN"
@@ -163,7 +183,7 @@ check_help_window() {
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     convert_to_model 870 "5,44"
-    pass "5: the help window opens at 305 x 425, closes, and gives the focus back to its button"
+    pass "5: the help window opens at 305 x 425, stays in front, closes, and gives the focus back"
 }
 
 check_termination_keeps_everything() {

@@ -57,6 +57,13 @@ wait_for_window() {
 
 window_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
+# Whether the window is the topmost of the windows the window manager keeps.
+window_is_on_top() {
+    local top
+    top=$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{print $NF}')
+    [ -n "$top" ] && [ $((top)) -eq "$1" ]
+}
+
 inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
 # click WINDOW X Y: a left click at a point of the window's inner area.

@@ -1,0 +1,151 @@
+#include "app/picture_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sides
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+class ClosingFd {
+  public:
+    explicit ClosingFd(int fd) : fd_(fd) {}
+    ~ClosingFd() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    ClosingFd(const ClosingFd&) = delete;
+    ClosingFd& operator=(const ClosingFd&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+bool ReadAll(int fd, std::string& bytes, std::size_t size) {
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;  // an error, or a file that shrank while it was read
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::uint32_t U16(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+std::uint32_t U32(std::string_view bytes, std::size_t at) {
+    return U16(bytes, at) | U16(bytes, at + 2) << 16;
+}
+
+std::int64_t S32(std::string_view bytes, std::size_t at) {
+    return static_cast<std::int32_t>(U32(bytes, at));
+}
+
+bool IsKnownDepth(std::uint32_t bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+bool FitsDepth(std::uint32_t compression, std::uint32_t bits) {
+    switch (compression) {
+        case kRgb:
+            return true;
+        case kRle8:
+            return bits == 8;
+        case kRle4:
+            return bits == 4;
+        case kBitFields:
+            return bits == 16 || bits == 32;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool ReadPictureFile(const char* path, std::string& bytes) {
+    bytes.clear();
+    const ClosingFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > kMostPictureFileBytes) {
+        return false;
+    }
+    if (!ReadAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool IsWholeBmp(std::string_view bytes) {
+    // 1. The file header: the magic, a total size the file really has, and the info header's size.
+    const std::size_t fileSize = bytes.size();
+    if (fileSize < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M' ||
+        U32(bytes, 2) > fileSize) {
+        return false;
+    }
+    const std::uint64_t pixelOffset = U32(bytes, 10);
+    const std::uint32_t infoSize = U32(bytes, kFileHeaderBytes);
+    const bool core = infoSize == kCoreHeaderBytes;
+    if (!core && infoSize != kInfoHeaderBytes && infoSize != 52 && infoSize != 56 &&
+        infoSize != 108 && infoSize != 124) {
+        return false;
+    }
+    if (kFileHeaderBytes + infoSize > fileSize) {
+        return false;
+    }
+    // 2. The info header: sides, planes, depth and compression that a picture can have.
+    const std::size_t at = kFileHeaderBytes + 4;
+    const std::int64_t width = core ? U16(bytes, at) : S32(bytes, at);
+    const std::int64_t height = core ? U16(bytes, at + 2) : S32(bytes, at + 4);
+    const std::uint32_t planes = U16(bytes, core ? at + 4 : at + 8);
+    const std::uint32_t bits = U16(bytes, core ? at + 6 : at + 10);
+    const std::uint32_t compression = core ? kRgb : U32(bytes, at + 12);
+    const std::int64_t rows = std::llabs(height);
+    if (width <= 0 || width > kLongestPictureSide || rows == 0 || rows > kLongestPictureSide ||
+        planes != 1 || !IsKnownDepth(bits) || !FitsDepth(compression, bits)) {
+        return false;
+    }
+    // 3. The colour table (and the bit masks) lie between the headers and the pixel data.
+    std::uint64_t tableBytes = 0;
+    if (bits <= 8) {
+        const std::uint64_t used = core ? 0 : U32(bytes, at + 28);
+        const std::uint64_t most = std::uint64_t{1} << bits;
+        if (used > most) {
+            return false;
+        }
+        tableBytes = (used == 0 ? most : used) * (core ? 3 : 4);
+    } else if (compression == kBitFields && infoSize == kInfoHeaderBytes) {
+        tableBytes = 12;
+    }
+    if (pixelOffset < kFileHeaderBytes + infoSize + tableBytes || pixelOffset > fileSize) {
+        return false;
+    }
+    // 4. The pixel data is all there: every row for plain pixels, the stated size for runs.
+    const std::uint64_t available = fileSize - pixelOffset;
+    if (compression == kRle8 || compression == kRle4) {
+        const std::uint64_t stated = U32(bytes, at + 16);
+        return stated > 0 && stated <= available;
+    }
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    return rowBytes * static_cast<std::uint64_t>(rows) <= available;
+}

@@ -1,0 +1,169 @@
+#include "app/pictures.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "app/picture_file.h"
+#include "widget_test_support.h"
+
+namespace {
+
+constexpr const char* kPastePath = "Assets/paste.bmp";
+
+// Writes a little-endian number into the bytes at `at`.
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+void Put16(std::string& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<char>(value);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// The shipped paste picture: 16 × 16, 24 bits, 54 header bytes and 768 pixel bytes.
+std::string IntactPaste() {
+    static const std::string bytes = [] {
+        ScopedWorkingDirectory folder;
+        folder.CopyPictures();
+        return ReadFileBytes(kPastePath);
+    }();
+    return bytes;
+}
+
+std::string Changed(std::function<void(std::string&)> change) {
+    std::string bytes = IntactPaste();
+    change(bytes);
+    return bytes;
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(Pictures, ADamagedBmpGivesAnEmptyPicture) {
+    // clang-format off
+    const DamagedCase cases[] = {
+        // Cut short.
+        {"zero bytes",               ""},
+        {"cut in the file header",   IntactPaste().substr(0, 10)},
+        {"cut in the info header",   IntactPaste().substr(0, 30)},
+        {"cut in the pixels",        IntactPaste().substr(0, 300)},
+        {"last pixel byte missing",  IntactPaste().substr(0, 821)},
+        // Headers that promise what the file does not hold.
+        {"huge dimensions",          Changed([](std::string& b) { Put32(b, 18, 30000); Put32(b, 22, 30000); })},
+        {"huge width alone",         Changed([](std::string& b) { Put32(b, 18, 30000); })},
+        {"offset past the end",      Changed([](std::string& b) { Put32(b, 10, 5000); })},
+        {"offset inside the header", Changed([](std::string& b) { Put32(b, 10, 20); })},
+        {"file size beyond the end", Changed([](std::string& b) { Put32(b, 2, 823); })},
+        // Headers no picture has.
+        {"zero width",               Changed([](std::string& b) { Put32(b, 18, 0); })},
+        {"negative width",           Changed([](std::string& b) { Put32(b, 18, 0xFFFFFFF0); })},
+        {"zero height",              Changed([](std::string& b) { Put32(b, 22, 0); })},
+        {"bit depth 7",              Changed([](std::string& b) { Put16(b, 28, 7); })},
+        {"bit depth 32 in 24's data",Changed([](std::string& b) { Put16(b, 28, 32); })},
+        {"two planes",               Changed([](std::string& b) { Put16(b, 26, 2); })},
+        {"unknown compression",      Changed([](std::string& b) { Put32(b, 30, 9); })},
+        {"unknown info header size", Changed([](std::string& b) { Put32(b, 14, 41); })},
+        // Not a BMP at all, though named like one: no other reader is tried.
+        {"PNG bytes",                "\x89PNG\r\n\x1a\n" + std::string(800, '\0')},
+        {"text",                     "BM is what this file starts with, and nothing more"},
+    };
+    // clang-format on
+    ScopedWorkingDirectory folder;
+    folder.CopyPictures();
+    for (const DamagedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteFileBytes(kPastePath, row.bytes);
+        const Pictures pictures = Pictures::Load();
+        EXPECT_TRUE(pictures[Picture::Paste].isNull());
+        EXPECT_FALSE(pictures[Picture::Copy].isNull()) << "the others still load";
+    }
+}
+
+TEST(Pictures, IntactBmpsLoadWithTheirSizes) {
+    ScopedWorkingDirectory folder;
+    folder.CopyPictures();
+    const Pictures pictures = Pictures::Load();
+    for (std::size_t i = 0; i < kPictureCount; ++i) {
+        SCOPED_TRACE(kPictureFiles[i]);
+        const bool key = i >= static_cast<std::size_t>(Picture::CtrlC);
+        EXPECT_EQ(pictures[static_cast<Picture>(i)].size(), key ? QSize(70, 20) : QSize(16, 16));
+    }
+}
+
+TEST(Pictures, OtherWellFormedBmpsLoadToo) {
+    // The control for the table above: the check refuses damage, not every file Qt did not write
+    // for this program. Qt writes 24-bit and 8-bit files; a negative height stores the rows top
+    // down; a larger file than its header promises keeps its pixels.
+    ScopedWorkingDirectory folder;
+    folder.CopyPictures();
+    QImage picture(21, 7, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(kPastePath, "BMP"));
+    EXPECT_EQ(Pictures::Load()[Picture::Paste].size(), QSize(21, 7));
+
+    ASSERT_TRUE(picture.convertToFormat(QImage::Format_Indexed8).save(kPastePath, "BMP"));
+    EXPECT_EQ(Pictures::Load()[Picture::Paste].size(), QSize(21, 7));
+
+    std::string topDown = IntactPaste();
+    Put32(topDown, 22, static_cast<std::uint32_t>(-16));
+    WriteFileBytes(kPastePath, topDown);
+    EXPECT_EQ(Pictures::Load()[Picture::Paste].size(), QSize(16, 16));
+
+    WriteFileBytes(kPastePath, IntactPaste());
+    const QImage intact = Pictures::Load()[Picture::Paste].toImage();
+    WriteFileBytes(kPastePath, IntactPaste() + "trailing bytes");
+    EXPECT_EQ(Pictures::Load()[Picture::Paste].toImage(), intact);
+    EXPECT_FALSE(intact.isNull());
+}
+
+TEST(Pictures, NonRegularFilesAreNotReadAndDoNotBlock) {
+    ScopedWorkingDirectory folder;
+    folder.CopyPictures();
+    std::remove(kPastePath);
+    ASSERT_EQ(::mkfifo(kPastePath, 0600), 0);
+    // Opening a FIFO waits for a writer unless it is opened without waiting. Should the read
+    // wait, opening the other end releases it, so that the test fails instead of hanging.
+    auto reading = std::async(std::launch::async, [] {
+        std::string bytes;
+        return ReadPictureFile(kPastePath, bytes);
+    });
+    const bool finished = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) {
+        ::close(::open(kPastePath, O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_TRUE(finished) << "reading a FIFO blocked";
+    EXPECT_FALSE(reading.get());
+    EXPECT_TRUE(Pictures::Load()[Picture::Paste].isNull());
+
+    std::remove(kPastePath);
+    ASSERT_EQ(::mkdir(kPastePath, 0700), 0);
+    std::string bytes;
+    EXPECT_FALSE(ReadPictureFile(kPastePath, bytes)) << "a folder";
+    EXPECT_FALSE(ReadPictureFile("/dev/zero", bytes)) << "a device";
+    EXPECT_FALSE(ReadPictureFile("Assets/missing.bmp", bytes)) << "no file";
+}
+
+TEST(Pictures, AFileLargerThanAnyPictureIsNotRead) {
+    ScopedWorkingDirectory folder;
+    std::string bytes;
+    WriteFileBytes("big.bmp", std::string(kMostPictureFileBytes, 'x'));
+    EXPECT_TRUE(ReadPictureFile("big.bmp", bytes)) << "the largest size is read";
+    WriteFileBytes("big.bmp", std::string(kMostPictureFileBytes + 1, 'x'));
+    EXPECT_FALSE(ReadPictureFile("big.bmp", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
