@@ -25,7 +25,7 @@ std::string NumberedName(const std::string& name, int number) {
 // a repeated hour when the clock goes back) is never emptied. Returns the name used, or "".
 std::string CreateUnderFreeName(TextFile& file, const std::string& name) {
     for (int number = 1; number <= kMostNamesTried; ++number) {
-        const std::string candidate = NumberedName(name, number);
+        std::string candidate = NumberedName(name, number);
         switch (file.CreateNew(candidate)) {
             case CreateNewOutcome::Created:
                 return candidate;
