@@ -84,14 +84,7 @@ TEST_F(TextFileTest, WritesLinesAsBytes) {
         {"two lines", {{"1,0\t87,0", utf8}, {"x", utf8}}, "1,0\t87,0\r\nx\r\n"},
         {"utf8 as is", {{"Maß €", utf8}}, "Ma\xC3\x9F \xE2\x82\xAC\r\n"},
         {"ansi latin-1 range", {{"Maß ÿ\u00A0", ansi}}, "Ma\xDF \xFF\xA0\r\n"},
-        {"ansi 0x80..0x9F",
-         {{"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ", ansi}},
-         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98"
-         "\x99\x9A\x9B\x9C\x9E\x9F\r\n"},
-        {"ansi unrepresentable", {{"a中b😀c\u0080", ansi}}, "a?b?c?\r\n"},
-        {"ansi malformed utf8",
-         {{"a\xC3z\xE2\x82 \xC0\xAF \xED\xA0\x80", ansi}},
-         "a?z?? ?? ???\r\n"},
+        {"ansi through the code page", {{"€ ß 中", ansi}}, "\x80 \xDF ?\r\n"},
         {"zero dropped utf8", {{"ab\0cd"s, utf8}}, "abcd\r\n"},
         {"zero dropped ansi", {{"ab\0cd"s, ansi}}, "abcd\r\n"},
         {"only zero", {{"\0"s, utf8}}, "\r\n"},
@@ -161,42 +154,13 @@ TEST_F(TextFileTest, ReadsLinesUpToEachTerminator) {
     }
 }
 
-TEST_F(TextFileTest, DecodesAnsiAsWindows1252) {
-    const ReadCase cases[] = {
-        {"euro and sharp s", "\x80|\xDF", {"€|ß"}},
-        {"0x80..0x9F",
-         "\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96",
-         {"‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–"}},
-        {"0x97..0x9F", "\x97\x98\x99\x9A\x9B\x9C\x9E\x9F", {"—˜™š›œžŸ"}},
-        {"undefined bytes", "\x81\x8D\x8F\x90\x9D", {"\u0081\u008D\u008F\u0090\u009D"}},
-        {"latin-1 bounds", "\x7F\xA0\xFF", {"\x7F\u00A0ÿ"}},
-    };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = PathOf("in.txt");
-        PutBytes(path, c.bytes);
-        EXPECT_EQ(ReadAllLines(path, c.lines.size()), c.lines);
-    }
-}
-
-TEST_F(TextFileTest, AnsiRoundTripsEveryByteThatIsNoTerminator) {
-    std::string bytes;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != '\n') {
-            bytes += static_cast<char>(b);
-        }
-    }
-    const std::string in = PathOf("in.txt");
-    const std::string out = PathOf("out.txt");
-    PutBytes(in, bytes);
-    TextFile reader;
-    ASSERT_TRUE(reader.OpenForReading(in));
-    const std::string text = reader.ReadLine(TextEncoding::Ansi);
-    TextFile writer;
-    ASSERT_TRUE(writer.CreateForWriting(out));
-    writer.WriteLine(text, TextEncoding::Ansi);
-    writer.Close();
-    EXPECT_EQ(GetBytes(out), bytes + "\r\n");
+// The code page itself is tested on its own; here only that reading in Ansi goes through it.
+TEST_F(TextFileTest, ReadsAnsiThroughTheCodePage) {
+    const std::string path = PathOf("in.txt");
+    PutBytes(path, "\x80|\xDF\r\n");
+    TextFile file;
+    ASSERT_TRUE(file.OpenForReading(path));
+    EXPECT_EQ(file.ReadLine(TextEncoding::Ansi), "€|ß");
 }
 
 TEST_F(TextFileTest, EndOfFileStaysEvenWhenTheFileGrows) {
