@@ -4,20 +4,29 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "app/announcement.h"
 #include "app/help_window.h"
 #include "conversion/field_clipboard.h"
 #include "conversion/scale_conversion.h"
 
 namespace {
 
+// Speaks the field that received a result, as "Modell-Maß 2,87": the focus stays where it is,
+// so a screen reader would not read that field by itself.
+void AnnounceResult(Calculator& c, const QLineEdit& resultField) {
+    Announce(*c.window, resultField.accessibleName() + ' ' + resultField.text());
+}
+
 void ConvertToModel(Calculator& c) {
     ComputeModelSize(c.scale, c.window->Fields());
     AppendLogRow(c.log, c.scale);
+    AnnounceResult(c, *c.window->modelSizeField);
 }
 
 void ConvertToOriginal(Calculator& c) {
     ComputeOriginalSize(c.scale, c.window->Fields());
     AppendLogRow(c.log, c.scale);
+    AnnounceResult(c, *c.window->originalSizeField);
 }
 
 using ButtonOperation = void (*)(Calculator&);

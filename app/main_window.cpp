@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "app/accessibility.h"
 #include "conversion/number_text.h"
 
 namespace {
@@ -47,6 +48,24 @@ QLabel* AddLabel(QWidget* window, const char* name, QRect geometry, const QStrin
     return label;
 }
 
+struct SpokenName {
+    PictureButton* MainWindow::*button;
+    const char* name;
+};
+
+// What a screen reader calls the buttons under the two size fields. Their tooltips are shared
+// by both sides and would not tell Original from Modell; the tooltip stays the description.
+// clang-format off
+const SpokenName kSpokenNames[] = {
+    {&MainWindow::copyOriginalButton,  "Original-Maß kopieren"},
+    {&MainWindow::pasteOriginalButton, "Original-Maß einfügen"},
+    {&MainWindow::clearOriginalButton, "Original-Maß löschen"},
+    {&MainWindow::copyModelButton,     "Modell-Maß kopieren"},
+    {&MainWindow::pasteModelButton,    "Modell-Maß einfügen"},
+    {&MainWindow::clearModelButton,    "Modell-Maß löschen"},
+};
+// clang-format on
+
 QString ScaleText(float value) {
     return QString::fromStdString(FormatFixed(static_cast<double>(value), 1, ",", ""));
 }
@@ -67,6 +86,9 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     logToggleButton = AddButton(this, "logToggleButton", {0, 0, 25, 25}, pictures[Picture::List],
                                 "Speichern in Datei beginnen");
     logToggleButton->setCheckable(true);
+    // Its name already says what a press does ("beginnen", "beenden"); a check box or toggle
+    // state beside it would say it twice. A press through assistive technology clicks it.
+    ExposeWithRole(logToggleButton, QAccessible::Button);
     helpButton = AddButton(this, "helpButton", {180, 0, 25, 25}, pictures[Picture::Help], "Hilfe");
     originalScaleField = AddField(this, "originalScaleField", {45, 10, 50, 20}, left,
                                   ScaleText(state.originalScale), "Original-Maßstab");
@@ -96,6 +118,10 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
                                  pictures[Picture::Paste], "Einfügen");
     clearModelButton = AddButton(this, "clearModelButton", {170, 80, 25, 25},
                                  pictures[Picture::Delete], "Löschen");
+
+    for (const SpokenName& spoken : kSpokenNames) {
+        (this->*spoken.button)->setAccessibleName(QString::fromUtf8(spoken.name));
+    }
 
     // Qt would focus the first widget of the tab chain on activation; holding the focus in the
     // window itself means no widget has it at start, so the shortcuts wait for a field.

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs the calculator with the Orca screen reader on a private X server and D-Bus session, does
+# what a blind user does (convert a length from the keyboard, open and read the help, start and
+# stop a log) and prints what Orca said, from its own debug output (speech itself is off).
+# Needs orca, at-spi2-core, python3-pyatspi and dbus. Usage: orca-check.sh BUILD_FOLDER
+set -euo pipefail
+if [ -z "${ORCA_CHECK_INNER:-}" ]; then
+    # Everything below runs on a D-Bus session of its own, so the accessibility bus is private.
+    exec env ORCA_CHECK_INNER=1 dbus-run-session -- "$0" "$@"
+fi
+build=$(realpath "$1")
+root=$(dirname "$(dirname "$(realpath "$0")")")
+probe="$root/tools/atspi_probe.py"
+source "$root/tests/end_to_end/x_session.sh"
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+
+scratch=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
+export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+start_x_session
+export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Orca follows what a program tells over the accessibility bus, which the first client starts.
+gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null || true
+
+spoken="$scratch/orca.debug"
+# Orca writes its debug output through a buffer unless the file is a terminal: a pseudo-terminal
+# (script) gets it line by line, as it speaks.
+script -qfec "orca --disable speech --disable braille --debug-file /dev/stdout" "$spoken" \
+    >/dev/null 2>&1 </dev/null &
+wait_for "Orca to start" grep -q "ATSPI registry initialized" "$spoken"
+
+mkdir -p "$scratch/work" && cp -r "$build/portable/Assets" "$scratch/work/"
+(cd "$scratch/work" && exec "$build/portable/vantrelo") >"$scratch/program.log" 2>&1 &
+MAIN=$(wait_for_window "Vantrelo 1.10")
+wait_for "the program on the accessibility bus" "$probe" tree >/dev/null
+
+said_since() { tail -c +"$(($1 + 1))" "$spoken" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p"; }
+mark() { stat -c %s "$spoken"; }
+speaks() { said_since "$1" | grep -qF -- "$2"; }
+# expect_speech MARK TEXT TITLE: waits until Orca says TEXT after MARK, then prints what it said.
+expect_speech() {
+    wait_for "Orca to say '$2'" speaks "$1" "$2"
+    echo "== Orca, $3:"
+    said_since "$1" | sed 's/^/   /'
+}
+
+echo "== What AT-SPI shows of the main window:"
+"$probe" tree | sed 's/^/   /'
+
+at=$(mark)
+click_widget "$MAIN" originalSizeField
+type_text 250
+press Return
+expect_speech "$at" "2,87" "a conversion (250, Return in the Original field)"
+
+at=$(mark)
+click_widget "$MAIN" helpButton
+HELP=$(wait_for_window "Hilfe")
+expect_speech "$at" "Allgemeine Funktionen" "opening the help window"
+echo "== What AT-SPI shows of both windows with help open:"
+"$probe" tree | sed 's/^/   /'
+at=$(mark)
+press KP_Add KP_Add
+expect_speech "$at" "Das jeweils andere Maß berechnen" "reading the help window (flat review, read all)"
+close_window "$HELP"
+wait_for "the help window to close" window_gone "Hilfe"
+wait_for "the main window to be active again" window_is_active "$MAIN"
+
+# The log button is first in the tab order: Shift+Tab from the first field reaches it.
+click_widget "$MAIN" originalScaleField
+at=$(mark)
+press shift+Tab
+expect_speech "$at" "Speichern in Datei beginnen" "the log button, focused"
+at=$(mark)
+press space
+wait_for_window "Hinweis" >/dev/null
+expect_speech "$at" "Liste_" "starting a log (Space on the button)"
+at=$(mark)
+press Return
+wait_for "the notice to close" window_gone "Hinweis"
+expect_speech "$at" "Speichern in Datei beenden" "back from the notice"
+at=$(mark)
+press space
+expect_speech "$at" "Speichern in Datei beginnen" "stopping the log (Space on the button)"
+
+at=$(mark)
+"$probe" press "Speichern in Datei beginnen"
+wait_for_window "Hinweis" >/dev/null
+expect_speech "$at" "Liste_" "starting a log through the button's AT-SPI action"
+press Return
+wait_for "the notice to close" window_gone "Hinweis"
+at=$(mark)
+"$probe" press "Speichern in Datei beenden"
+expect_speech "$at" "Speichern in Datei beginnen" "stopping it through the AT-SPI action"
+ls "$scratch/work" | sed 's/^/   file: /'
+close_window "$MAIN"
+echo "orca-check: done"
