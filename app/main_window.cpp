@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "app/accessibility.h"
+#include "app/announcement.h"
 #include "conversion/number_text.h"
 
 namespace {
@@ -137,7 +138,15 @@ void MainWindow::ShowLogState(bool logging) {
     const QString tooltip = logging ? QStringLiteral("Speichern in Datei beenden")
                                     : QStringLiteral("Speichern in Datei beginnen");
     logToggleButton->setToolTip(tooltip);
+    const bool renamedUnderTheFocus =
+        logToggleButton->accessibleName() != tooltip && logToggleButton->hasFocus();
     logToggleButton->setAccessibleName(tooltip);
+    // Qt 6.4 tells assistive technology that a name changed, but not the new name, so a reader
+    // says nothing when a press stops the log. Starting shows the notice, and a reader reads the
+    // button anew when the focus comes back to it; stopping leaves the focus where it is.
+    if (!logging && renamedUnderTheFocus) {
+        Announce(*this, tooltip);
+    }
     // Qt flips the face at every click, also when a start failed; keep it telling the truth.
     logToggleButton->setChecked(logging);
 }

@@ -47,9 +47,10 @@ def walk(obj, depth, visit):
 
 def print_tree(app):
     def visit(obj, depth):
-        print("%s%s | %s | %s | %s | %s" % ("  " * depth, obj.getRoleName(), obj.name,
-                                           obj.description, relations(obj),
-                                           ",".join(actions(obj))))
+        states = [pyatspi.stateToString(state) for state in obj.getState().getStates()]
+        print("%s%s | %s | %s | %s | %s | %s" % ("  " * depth, obj.getRoleName(), obj.name,
+                                                obj.description, relations(obj),
+                                                ",".join(actions(obj)), " ".join(states)))
     for window in app:
         walk(window, 0, visit)
 
@@ -67,7 +68,7 @@ def press(app, name):
         return 2
     action = found[0].queryAction()
     for i in range(action.nActions):
-        if action.getName(i) in ("press", "toggle", "click"):
+        if action.getName(i).lower() in ("press", "toggle", "click"):
             print("%s: %s" % (name, action.getName(i)))
             return 0 if action.doAction(i) else 3
     print("%r has no press action: %s" % (name, actions(found[0])), file=sys.stderr)

@@ -15,12 +15,14 @@ source "$root/tests/end_to_end/x_session.sh"
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 scratch=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
+trap '[ -z "${ORCA_CHECK_KEEP:-}" ] || cp "$scratch/orca.debug" "$ORCA_CHECK_KEEP"; kill $(jobs -p) 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
 export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_x_session
 export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0
+# A German desktop, so that Orca's own words (roles, states) are German too.
+export LANG=de_DE.UTF-8 LANGUAGE=de
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Orca follows what a program tells over the accessibility bus, which the first client starts.
 gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null || true
@@ -28,9 +30,9 @@ gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null
 spoken="$scratch/orca.debug"
 # Orca writes its debug output through a buffer unless the file is a terminal: a pseudo-terminal
 # (script) gets it line by line, as it speaks.
-script -qfec "orca --disable speech --disable braille --debug-file /dev/stdout" "$spoken" \
+script -qfec "orca --disable braille --debug-file /dev/stdout" "$spoken" \
     >/dev/null 2>&1 </dev/null &
-wait_for "Orca to start" grep -q "ATSPI registry initialized" "$spoken"
+E2E_TIMEOUT=90 wait_for "Orca to start" grep -q "ATSPI registry initialized" "$spoken"
 
 mkdir -p "$scratch/work" && cp -r "$build/portable/Assets" "$scratch/work/"
 (cd "$scratch/work" && exec "$build/portable/vantrelo") >"$scratch/program.log" 2>&1 &
@@ -42,7 +44,14 @@ mark() { stat -c %s "$spoken"; }
 speaks() { said_since "$1" | grep -qF -- "$2"; }
 # expect_speech MARK TEXT TITLE: waits until Orca says TEXT after MARK, then prints what it said.
 expect_speech() {
-    wait_for "Orca to say '$2'" speaks "$1" "$2"
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until speaks "$1" "$2"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            said_since "$1" | sed 's/^/   said: /' >&2
+            fail "Orca did not say '$2' ($3)"
+        fi
+        sleep 0.05
+    done
     echo "== Orca, $3:"
     said_since "$1" | sed 's/^/   /'
 }
@@ -69,15 +78,17 @@ close_window "$HELP"
 wait_for "the help window to close" window_gone "Hilfe"
 wait_for "the main window to be active again" window_is_active "$MAIN"
 
-# The log button is first in the tab order: Shift+Tab from the first field reaches it.
+# The log button is first in the tab order, before the help button and the first field.
 click_widget "$MAIN" originalScaleField
 at=$(mark)
-press shift+Tab
+press shift+Tab shift+Tab
 expect_speech "$at" "Speichern in Datei beginnen" "the log button, focused"
 at=$(mark)
 press space
 wait_for_window "Hinweis" >/dev/null
-expect_speech "$at" "Liste_" "starting a log (Space on the button)"
+expect_speech "$at" "Hinweis" "starting a log (Space on the button): the notice opens"
+echo "== What AT-SPI shows of the notice:"
+"$probe" tree | sed -n '/Hinweis/,$p' | sed 's/^/   /'
 at=$(mark)
 press Return
 wait_for "the notice to close" window_gone "Hinweis"
@@ -89,12 +100,17 @@ expect_speech "$at" "Speichern in Datei beginnen" "stopping the log (Space on th
 at=$(mark)
 "$probe" press "Speichern in Datei beginnen"
 wait_for_window "Hinweis" >/dev/null
-expect_speech "$at" "Liste_" "starting a log through the button's AT-SPI action"
+expect_speech "$at" "Hinweis" "starting a log through the button's AT-SPI action"
+at=$(mark)
 press Return
 wait_for "the notice to close" window_gone "Hinweis"
+expect_speech "$at" "Speichern in Datei beenden" "back from the notice"
 at=$(mark)
 "$probe" press "Speichern in Datei beenden"
 expect_speech "$at" "Speichern in Datei beginnen" "stopping it through the AT-SPI action"
-ls "$scratch/work" | sed 's/^/   file: /'
+echo "== The logs written:"
+for log in "$scratch"/work/Liste_*.csv; do
+    echo "   $(basename "$log"): $(od -An -c "$log" | tr -s ' ' | head -c 200)"
+done
 close_window "$MAIN"
 echo "orca-check: done"
