@@ -53,10 +53,11 @@ void Announcement::Say(const QString& text) {
     emit said(text_);
 }
 
-void Announce(QWidget& window, const QString& text) {
+Announcement& AnnouncementOf(QWidget& window) {
     auto* announcement = window.findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly);
-    if (announcement == nullptr) {
-        announcement = new Announcement(&window);
-    }
-    announcement->Say(text);
+    return announcement != nullptr ? *announcement : *new Announcement(&window);
+}
+
+void Announce(QWidget& window, const QString& text) {
+    AnnouncementOf(window).Say(text);
 }

@@ -28,5 +28,8 @@ class Announcement : public QObject {
     QString text_;
 };
 
-// Speaks the text for the window, through the window's one announcement (made on first use).
+// The window's one announcement, made on first use.
+Announcement& AnnouncementOf(QWidget& window);
+
+// Speaks the text for the window, through its announcement.
 void Announce(QWidget& window, const QString& text);

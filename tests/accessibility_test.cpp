@@ -168,6 +168,18 @@ TEST_F(Accessibility, TheHelpWindowReadsAsHeadingsAndPicturesLabelledByTheirCapt
     EXPECT_FALSE(children.empty());
 }
 
+// What the window's announcement says while the action runs.
+std::vector<std::string> Announced(MainWindow& window, const std::function<void()>& action) {
+    std::vector<std::string> said;
+    Announcement& announcement = AnnouncementOf(window);
+    const QMetaObject::Connection connection =
+        QObject::connect(&announcement, &Announcement::said, &announcement,
+                         [&](const QString& text) { said.push_back(text.toStdString()); });
+    action();
+    QObject::disconnect(connection);
+    return said;
+}
+
 TEST_F(Accessibility, TheLogButtonsActionStartsAndStopsALogAsAClickDoes) {
     MainWindow& w = *fixture.window;
     QAccessibleActionInterface* actions = Of(w.logToggleButton)->actionInterface();
@@ -176,10 +188,16 @@ TEST_F(Accessibility, TheLogButtonsActionStartsAndStopsALogAsAClickDoes) {
     EXPECT_FALSE(Of(w.logToggleButton)->state().checkable) << "its name tells its state";
 
     // Press starts: the notice, the file with its header, the new name and picture.
+    // (The notice, and the focus coming back after it, make a reader read the new name.)
     QString notice;
+    w.logToggleButton->setFocus();
     AnswerNextNotice([&](QMessageBox& box) { notice = box.text(); });
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return IsLogging(fixture.calculator.log); }));
+    EXPECT_TRUE(Announced(w, [&] {
+                    actions->doAction(QAccessibleActionInterface::pressAction());
+                    static_cast<void>(
+                        QTest::qWaitFor([&] { return IsLogging(fixture.calculator.log); }));
+                }).empty());
+    ASSERT_TRUE(IsLogging(fixture.calculator.log));
     EXPECT_TRUE(notice.contains("Liste_")) << notice.toStdString();
     std::vector<std::string> logs;
     for (const auto& entry : std::filesystem::directory_iterator(fixture.folder.path())) {
@@ -195,24 +213,18 @@ TEST_F(Accessibility, TheLogButtonsActionStartsAndStopsALogAsAClickDoes) {
     EXPECT_TRUE(w.logToggleButton->isChecked()) << "and the face stays pressed in";
 
     // Qt's name for a checkable button's action, "toggle", does the same: it stops.
-    actions->doAction(QAccessibleActionInterface::toggleAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !IsLogging(fixture.calculator.log); }));
+    // Stopping leaves the focus on the button, so its new name is said.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.logToggleButton->hasFocus(); }));
+    EXPECT_EQ(Announced(w,
+                        [&] {
+                            actions->doAction(QAccessibleActionInterface::toggleAction());
+                            static_cast<void>(QTest::qWaitFor(
+                                [&] { return !IsLogging(fixture.calculator.log); }));
+                        }),
+              std::vector<std::string>{"Speichern in Datei beginnen"});
+    ASSERT_FALSE(IsLogging(fixture.calculator.log));
     EXPECT_EQ(Of(w.logToggleButton)->text(QAccessible::Name), "Speichern in Datei beginnen");
     EXPECT_FALSE(w.logToggleButton->isChecked());
-}
-
-std::vector<std::string> Announced(MainWindow& window, const std::function<void()>& action) {
-    std::vector<std::string> said;
-    auto* announcement = window.findChild<Announcement*>();
-    QMetaObject::Connection connection;
-    if (announcement != nullptr) {
-        connection = QObject::connect(announcement, &Announcement::said, [&](const QString& text) {
-            said.push_back(text.toStdString());
-        });
-    }
-    action();
-    QObject::disconnect(connection);
-    return said;
 }
 
 TEST_F(Accessibility, AConversionIsAnnouncedAsANotificationWithoutMovingTheFocus) {
@@ -227,7 +239,6 @@ TEST_F(Accessibility, AConversionIsAnnouncedAsANotificationWithoutMovingTheFocus
         {&MainWindow::originalSizeField, "", "Modell-Maß 0,00"},
     };
     MainWindow& w = *fixture.window;
-    EXPECT_EQ(w.findChild<Announcement*>(), nullptr) << "made on first use";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spoken);
         QLineEdit* field = w.*c.field;
