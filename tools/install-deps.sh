@@ -9,6 +9,7 @@ packages=(
     qt6-translations-l10n
     xvfb xauth xdotool xclip x11-utils wmctrl openbox imagemagick
     locales desktop-file-utils dpkg-dev
+    dbus-daemon at-spi2-core python3-pyatspi
     "$@"
 )
 

@@ -2,7 +2,8 @@
 # Runs the calculator with the Orca screen reader on a private X server and D-Bus session, does
 # what a blind user does (convert a length from the keyboard, open and read the help, start and
 # stop a log) and prints what Orca said, from its own debug output (speech itself is off).
-# Needs orca, at-spi2-core, python3-pyatspi and dbus. Usage: orca-check.sh BUILD_FOLDER
+# Not part of make test: Orca takes its time to start and its words depend on its version (43 on
+# Debian 12). Install it with `tools/install-deps.sh orca`. Usage: orca-check.sh BUILD_FOLDER
 set -euo pipefail
 if [ -z "${ORCA_CHECK_INNER:-}" ]; then
     # Everything below runs on a D-Bus session of its own, so the accessibility bus is private.
@@ -20,12 +21,9 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
 export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_x_session
-export GTK_MODULES=gail:atk-bridge NO_AT_BRIDGE=0
 # A German desktop, so that Orca's own words (roles, states) are German too.
 export LANG=de_DE.UTF-8 LANGUAGE=de
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# Orca follows what a program tells over the accessibility bus, which the first client starts.
-gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null || true
 
 spoken="$scratch/orca.debug"
 # Orca writes its debug output through a buffer unless the file is a terminal: a pseudo-terminal
