@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the calculator with the Orca screen reader on a private X server and D-Bus session, does
 # what a blind user does (convert a length from the keyboard, open and read the help, start and
-# stop a log) and prints what Orca said, from its own debug output (speech itself is off).
+# stop a log) and prints what Orca said, from its own debug output. Nothing is heard: speech is
+# on, so that Orca logs everything it would say, but its speech server cannot be reached.
 # Not part of make test: Orca takes its time to start and its words depend on its version (43 on
 # Debian 12). Install it with `tools/install-deps.sh orca`. Usage: orca-check.sh BUILD_FOLDER
 set -euo pipefail
@@ -25,6 +26,9 @@ start_x_session
 export LANG=de_DE.UTF-8 LANGUAGE=de
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
+# With speech disabled Orca would leave some messages out of its log; a speech server that is
+# not there keeps it silent instead.
+export SPEECHD_ADDRESS="unix_socket:$scratch/no-speech-server"
 spoken="$scratch/orca.debug"
 # Orca writes its debug output through a buffer unless the file is a terminal: a pseudo-terminal
 # (script) gets it line by line, as it speaks.
@@ -37,7 +41,7 @@ mkdir -p "$scratch/work" && cp -r "$build/portable/Assets" "$scratch/work/"
 MAIN=$(wait_for_window "Vantrelo 1.10")
 wait_for "the program on the accessibility bus" "$probe" tree >/dev/null
 
-said_since() { tail -c +"$(($1 + 1))" "$spoken" | sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p"; }
+said_since() { tail -c +"$(($1 + 1))" "$spoken" | sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p"; }
 mark() { stat -c %s "$spoken"; }
 speaks() { said_since "$1" | grep -qF -- "$2"; }
 # expect_speech MARK TEXT TITLE: waits until Orca says TEXT after MARK, then prints what it said.
@@ -108,7 +112,7 @@ at=$(mark)
 expect_speech "$at" "Speichern in Datei beginnen" "stopping it through the AT-SPI action"
 echo "== The logs written:"
 for log in "$scratch"/work/Liste_*.csv; do
-    echo "   $(basename "$log"): $(od -An -c "$log" | tr -s ' ' | head -c 200)"
+    echo "   $(basename "$log"): $(wc -l <"$log") line(s), the first: $(head -n 1 "$log" | tr '\t\r' ' ')"
 done
 close_window "$MAIN"
 echo "orca-check: done"
