@@ -41,7 +41,16 @@ mkdir -p "$scratch/work" && cp -r "$build/portable/Assets" "$scratch/work/"
 MAIN=$(wait_for_window "Vantrelo 1.10")
 wait_for "the program on the accessibility bus" "$probe" tree >/dev/null
 
-said_since() { tail -c +"$(($1 + 1))" "$spoken" | sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p"; }
+# What Orca said after byte MARK of its log, one utterance a line. Each entry of the log starts
+# with a time; an utterance may span lines, and is followed by its voice (None, {…}, [{…}]).
+said_since() {
+    tail -c +"$(($1 + 1))" "$spoken" | tr -d '\r' | perl -0777 -ne '
+        for my $entry (split /^(?=\d\d:\d\d:\d\d\.\d+ - )/m) {
+            next unless $entry =~ /SPEECH OUTPUT: \x27(.*?)\x27(?:None| ?\{| ?\[| voice=|\s*$)/s;
+            (my $text = $1) =~ s/\s*\n\s*/ /g;
+            print "$text\n";
+        }'
+}
 mark() { stat -c %s "$spoken"; }
 speaks() { said_since "$1" | grep -qF -- "$2"; }
 # expect_speech MARK TEXT TITLE: waits until Orca says TEXT after MARK, then prints what it said.
@@ -88,7 +97,7 @@ expect_speech "$at" "Speichern in Datei beginnen" "the log button, focused"
 at=$(mark)
 press space
 wait_for_window "Hinweis" >/dev/null
-expect_speech "$at" "Hinweis" "starting a log (Space on the button): the notice opens"
+expect_speech "$at" "gespeichert" "starting a log (Space on the button): the notice opens"
 echo "== What AT-SPI shows of the notice:"
 "$probe" tree | sed -n '/Hinweis/,$p' | sed 's/^/   /'
 at=$(mark)
@@ -102,7 +111,7 @@ expect_speech "$at" "Speichern in Datei beginnen" "stopping the log (Space on th
 at=$(mark)
 "$probe" press "Speichern in Datei beginnen"
 wait_for_window "Hinweis" >/dev/null
-expect_speech "$at" "Hinweis" "starting a log through the button's AT-SPI action"
+expect_speech "$at" "gespeichert" "starting a log through the button's AT-SPI action"
 at=$(mark)
 press Return
 wait_for "the notice to close" window_gone "Hinweis"
