@@ -7,8 +7,14 @@
 # Debian 12). Install it with `tools/install-deps.sh orca`. Usage: orca-check.sh BUILD_FOLDER
 set -euo pipefail
 if [ -z "${ORCA_CHECK_INNER:-}" ]; then
-    # Everything below runs on a D-Bus session of its own, so the accessibility bus is private.
-    exec env ORCA_CHECK_INNER=1 dbus-run-session -- "$0" "$@"
+    # Everything below runs on a D-Bus session of its own, so the accessibility bus is private:
+    # it is started with the session's environment, in a runtime folder of its own and without
+    # a display (which it would mark with its address).
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    env -u DISPLAY -u WAYLAND_DISPLAY -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+        ORCA_CHECK_INNER=1 dbus-run-session -- "$0" "$@"
+    exit
 fi
 build=$(realpath "$1")
 root=$(dirname "$(dirname "$(realpath "$0")")")
@@ -19,8 +25,8 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 scratch=$(mktemp -d)
 trap '[ -z "${ORCA_CHECK_KEEP:-}" ] || cp "$scratch/orca.debug" "$ORCA_CHECK_KEEP"; kill $(jobs -p) 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
-export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_DATA_HOME="$scratch/home/.local/share"
+mkdir -p "$HOME"
 start_x_session
 # A German desktop, so that Orca's own words (roles, states) are German too.
 export LANG=de_DE.UTF-8 LANGUAGE=de

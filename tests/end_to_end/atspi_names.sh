@@ -6,7 +6,14 @@
 # Usage: atspi_names.sh BUILD_FOLDER
 set -euo pipefail
 if [ -z "${ATSPI_NAMES_INNER:-}" ]; then
-    exec env ATSPI_NAMES_INNER=1 dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+    # The accessibility bus is started on demand by the D-Bus session, with the session's
+    # environment: its own runtime folder keeps its socket apart from other runs, and without a
+    # display it marks no X server (a desktop's own) with its address.
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    env -u DISPLAY -u WAYLAND_DISPLAY -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+        ATSPI_NAMES_INNER=1 dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+    exit
 fi
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -15,8 +22,8 @@ source "$here/x_session.sh"
 
 scratch=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export HOME="$scratch/home"
+mkdir -p "$HOME"
 start_x_session
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
