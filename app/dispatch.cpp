@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <array>
 
+#include "app/announcement.h"
 #include "app/help_window.h"
 #include "conversion/field_clipboard.h"
 #include "conversion/scale_conversion.h"
@@ -24,14 +25,22 @@ void LogConversion(Calculator& c) {
     }
 }
 
+// Speaks the field that received a result, as "Modell-Maß 2,87": the focus stays where it is,
+// so a screen reader would not read that field by itself.
+void AnnounceResult(Calculator& c, const QLineEdit& resultField) {
+    Announce(*c.window, resultField.accessibleName() + ' ' + resultField.text());
+}
+
 void ConvertToModel(Calculator& c) {
     ComputeModelSize(c.scale, c.window->Fields());
     LogConversion(c);
+    AnnounceResult(c, *c.window->modelSizeField);
 }
 
 void ConvertToOriginal(Calculator& c) {
     ComputeOriginalSize(c.scale, c.window->Fields());
     LogConversion(c);
+    AnnounceResult(c, *c.window->originalSizeField);
 }
 
 using ButtonOperation = void (*)(Calculator&);

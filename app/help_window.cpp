@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/accessibility.h"
 #include "app/calculator.h"
 #include "app/message_font.h"
 
@@ -19,28 +20,29 @@ enum class Row { Heading, Bordered, Key };
 
 struct HelpRow {
     Row kind;
-    const char* text;  // the heading, or the caption beside the picture
-    Picture picture;   // unused for a heading
+    const char* text;         // the heading, or the caption beside the picture
+    Picture picture;          // unused for a heading
+    const char* pictureName;  // what a screen reader calls the picture: what it shows
     int captionHeight = 20;
 };
 
 // clang-format off
 const HelpRow kHelpRows[] = {
-    {Row::Heading,  "Allgemeine Funktionen",              Picture::Help},
-    {Row::Bordered, "Hilfe-Fenster anzeigen",             Picture::Help},
-    {Row::Bordered, "Speichern der Berechnungen starten", Picture::List},
-    {Row::Bordered, "Speichern der Berechnungen beenden", Picture::ListActive},
-    {Row::Heading,  "Funktionen (alle Zahlen-Felder)",    Picture::Help},
-    {Row::Key,      "Zahl kopieren",                      Picture::CtrlC},
-    {Row::Key,      "Zahl einfügen",                      Picture::CtrlV},
-    {Row::Key,      "Zahl löschen",                       Picture::Escape},
-    {Row::Heading,  "Funktionen (nur Maß-Felder)",        Picture::Help},
-    {Row::Bordered, "Zahl kopieren",                      Picture::Copy},
-    {Row::Bordered, "Zahl einfügen",                      Picture::Paste},
-    {Row::Bordered, "Zahl löschen",                       Picture::Delete},
-    {Row::Bordered, "Modell-Maß berechnen",               Picture::ArrowRight},
-    {Row::Bordered, "Original-Maß berechnen",             Picture::ArrowLeft},
-    {Row::Key,      "Das jeweils andere Maß berechnen",   Picture::Return, 40},
+    {Row::Heading,  "Allgemeine Funktionen",              Picture::Help,       ""},
+    {Row::Bordered, "Hilfe-Fenster anzeigen",             Picture::Help,       "Fragezeichen"},
+    {Row::Bordered, "Speichern der Berechnungen starten", Picture::List,       "Liste"},
+    {Row::Bordered, "Speichern der Berechnungen beenden", Picture::ListActive, "Liste mit rotem Punkt"},
+    {Row::Heading,  "Funktionen (alle Zahlen-Felder)",    Picture::Help,       ""},
+    {Row::Key,      "Zahl kopieren",                      Picture::CtrlC,      "Strg+C"},
+    {Row::Key,      "Zahl einfügen",                      Picture::CtrlV,      "Strg+V"},
+    {Row::Key,      "Zahl löschen",                       Picture::Escape,     "Esc"},
+    {Row::Heading,  "Funktionen (nur Maß-Felder)",        Picture::Help,       ""},
+    {Row::Bordered, "Zahl kopieren",                      Picture::Copy,       "Zwei Blätter"},
+    {Row::Bordered, "Zahl einfügen",                      Picture::Paste,      "Klemmbrett"},
+    {Row::Bordered, "Zahl löschen",                       Picture::Delete,     "Rotes Kreuz"},
+    {Row::Bordered, "Modell-Maß berechnen",               Picture::ArrowRight, "Pfeil rechts"},
+    {Row::Bordered, "Original-Maß berechnen",             Picture::ArrowLeft,  "Pfeil links"},
+    {Row::Key,      "Das jeweils andere Maß berechnen",   Picture::Return,     "Eingabetaste", 40},
 };
 // clang-format on
 
@@ -117,6 +119,9 @@ HelpWindow::HelpWindow(const Pictures& pictures)
                            Qt::WindowCloseButtonHint),
       pictures_(pictures) {
     setWindowTitle(QString::fromLatin1(kHelpWindowTitle));
+    // It blocks the main window, as a dialog does; and a screen reader speaks a dialog's
+    // description with its title when it opens (the first heading, set with the rows).
+    ExposeWithRole(this, QAccessible::Dialog);
     setFixedSize(kInnerWidth, kInnerHeight);
     move(kScreenPosition);
     UseMessageFont(*this);
@@ -129,14 +134,20 @@ void HelpWindow::BuildContents(int innerWidth) {
         const QString text = QString::fromUtf8(row.text);
         if (row.kind == Row::Heading) {
             y += firstHeading ? 0 : kHeadingGap - kRowStep;
+            if (firstHeading) {
+                setAccessibleDescription(text);
+            }
             firstHeading = false;
-            AddText(this, text, {10, y, innerWidth - 20, 20});
+            ExposeWithRole(AddText(this, text, {10, y, innerWidth - 20, 20}), QAccessible::Heading);
         } else {
             const bool bordered = row.kind == Row::Bordered;
             const int captionX = bordered ? kBorderedCaptionX : kKeyCaptionX;
-            AddView(this, pictures_[row.picture], {kViewX, y, bordered ? 20 : 70, 20}, bordered,
-                    text);
-            AddText(this, text, {captionX, y + 3, innerWidth - (captionX + 20), row.captionHeight});
+            QLabel* view =
+                AddView(this, pictures_[row.picture], {kViewX, y, bordered ? 20 : 70, 20}, bordered,
+                        QString::fromUtf8(row.pictureName));
+            // The caption labels its picture, so that a reader says the two as one row.
+            AddText(this, text, {captionX, y + 3, innerWidth - (captionX + 20), row.captionHeight})
+                ->setBuddy(view);
         }
         y += kRowStep;
     }

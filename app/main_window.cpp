@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "app/accessibility.h"
+#include "app/announcement.h"
 #include "app/message_font.h"
 #include "conversion/number_text.h"
 
@@ -48,6 +50,24 @@ QLabel* AddLabel(QWidget* window, const char* name, QRect geometry, const QStrin
     return label;
 }
 
+struct SpokenName {
+    PictureButton* MainWindow::*button;
+    const char* name;
+};
+
+// What a screen reader calls the buttons under the two size fields. Their tooltips are shared
+// by both sides and would not tell Original from Modell; the tooltip stays the description.
+// clang-format off
+const SpokenName kSpokenNames[] = {
+    {&MainWindow::copyOriginalButton,  "Original-Maß kopieren"},
+    {&MainWindow::pasteOriginalButton, "Original-Maß einfügen"},
+    {&MainWindow::clearOriginalButton, "Original-Maß löschen"},
+    {&MainWindow::copyModelButton,     "Modell-Maß kopieren"},
+    {&MainWindow::pasteModelButton,    "Modell-Maß einfügen"},
+    {&MainWindow::clearModelButton,    "Modell-Maß löschen"},
+};
+// clang-format on
+
 QString ScaleText(float value) {
     return QString::fromStdString(FormatFixed(static_cast<double>(value), 1, ",", ""));
 }
@@ -69,6 +89,9 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     logToggleButton = AddButton(this, "logToggleButton", {0, 0, 25, 25}, pictures[Picture::List],
                                 "Speichern in Datei beginnen");
     logToggleButton->setCheckable(true);
+    // Its name already says what a press does ("beginnen", "beenden"); a check box or toggle
+    // state beside it would say it twice. A press through assistive technology clicks it.
+    ExposeWithRole(logToggleButton, QAccessible::Button);
     helpButton = AddButton(this, "helpButton", {180, 0, 25, 25}, pictures[Picture::Help], "Hilfe");
     originalScaleField = AddField(this, "originalScaleField", {45, 10, 50, 20}, left,
                                   ScaleText(state.originalScale), "Original-Maßstab");
@@ -99,6 +122,10 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     clearModelButton = AddButton(this, "clearModelButton", {170, 80, 25, 25},
                                  pictures[Picture::Delete], "Löschen");
 
+    for (const SpokenName& spoken : kSpokenNames) {
+        (this->*spoken.button)->setAccessibleName(QString::fromUtf8(spoken.name));
+    }
+
     // Qt would focus the first widget of the tab chain on activation; holding the focus in the
     // window itself means no widget has it at start, so the shortcuts wait for a field.
     setFocus(Qt::OtherFocusReason);
@@ -113,7 +140,15 @@ void MainWindow::ShowLogState(bool logging) {
     const QString tooltip = logging ? QStringLiteral("Speichern in Datei beenden")
                                     : QStringLiteral("Speichern in Datei beginnen");
     logToggleButton->setToolTip(tooltip);
+    const bool renamedUnderTheFocus =
+        logToggleButton->accessibleName() != tooltip && logToggleButton->hasFocus();
     logToggleButton->setAccessibleName(tooltip);
+    // Qt 6.4 tells assistive technology that a name changed, but not the new name, so a reader
+    // says nothing when a press stops the log. Starting shows the notice, and a reader reads the
+    // button anew when the focus comes back to it; stopping leaves the focus where it is.
+    if (!logging && renamedUnderTheFocus) {
+        Announce(*this, tooltip);
+    }
     // Qt flips the face at every click, also when a start failed; keep it telling the truth.
     logToggleButton->setChecked(logging);
 }

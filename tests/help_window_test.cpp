@@ -16,7 +16,7 @@ enum class Kind { Text, BorderedView, KeyView };
 struct HelpWidgetRow {
     Kind kind;
     QRect laidOut;
-    const char* text;  // the caption, or what a view is named after
+    const char* text;  // the caption, or the caption beside a view
 };
 
 // clang-format off
@@ -117,8 +117,10 @@ TEST(HelpWindow, ShowsTheTwentySevenWidgetsWithTheLoadedPictures) {
         const HelpWidgetRow& row = kHelpWidgets[i];
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(seen.focusPolicies[i], Qt::NoFocus);
-        EXPECT_EQ(seen.accessibleNames[i], QString::fromUtf8(row.text));
         if (row.kind == Kind::Text) {
+            // A text is read as shown; what the pictures are called is checked, with the
+            // captions' ties to them, in accessibility_test.cpp.
+            EXPECT_EQ(seen.accessibleNames[i], QString::fromUtf8(row.text));
             EXPECT_EQ(seen.geometries[i], row.laidOut);
             EXPECT_EQ(seen.texts[i], QString::fromUtf8(row.text));
             continue;

@@ -13,6 +13,7 @@ packages=(
     lintian appstream man-db groff-base
     # The full-disk test formats and loop-mounts a small ext4 image where the machine allows it.
     e2fsprogs mount
+    dbus-daemon at-spi2-core python3-pyatspi
     "$@"
 )
 
