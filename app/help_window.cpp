@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/calculator.h"
+#include "app/program_icon.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void ShowHelpWindow(Calculator& calculator) {
     main.setEnabled(false);
     {
         HelpWindow help(calculator.pictures);
+        GiveProgramIcon(help);
         help.show();
         help.activateWindow();
         help.BuildContents(help.width());
