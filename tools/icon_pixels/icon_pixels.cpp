@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
         "// Made by tools/icon_pixels from the icon pictures while the program was built.\n"
         "#include \"app/program_icon_pixels.h\"\n\n"
         "namespace {\n\n" +
-        arrays +
-        "const IconPixels kAllSizes[] = {\n" + table +
+        arrays + "const IconPixels kAllSizes[] = {\n" + table +
         "};\n\n"
         "}  // namespace\n\n"
         "const std::span<const IconPixels> kProgramIconPixels(kAllSizes);\n";
