@@ -78,13 +78,18 @@ instructions_of() {
         --callgrind-out-file="$out" "$1" >/dev/null 2>&1) || fail "callgrind: $1 did not end"
     sed -n 's/^summary: *//p; s/^totals: *//p' "$out" | head -n 1
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+    sort -n | awk '{ v[NR] = $1 }
+        END { printf "%d\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 echo "bench: instructions to the first frame ($callgrind_runs runs each)" >&2
 ours_counts=()
 floor_counts=()
 for ((run = 0; run < callgrind_runs; run++)); do
-    ours_counts+=("$(instructions_of "$build/bench/vantrelo_first_frame")")
-    floor_counts+=("$(instructions_of "$build/bench/bare_window_first_frame")")
+    count=$(instructions_of "$build/bench/vantrelo_first_frame")
+    ours_counts+=("$count")
+    count=$(instructions_of "$build/bench/bare_window_first_frame")
+    floor_counts+=("$count")
 done
 ours_instructions=$(printf '%s\n' "${ours_counts[@]}" | median)
 floor_instructions=$(printf '%s\n' "${floor_counts[@]}" | median)

@@ -154,6 +154,11 @@ check_help_window() {
     local help
     help=$(wait_for_window "Hilfe")
     [ "$(inner_size "$help")" = "305x425" ] || fail "help window is $(inner_size "$help")"
+    local window
+    for window in "$MAIN" "$help"; do
+        [ "$(icon_sizes "$window")" = "16x16 24x24 32x32 48x48 256x256" ] ||
+            fail "window $window has the icon sizes '$(icon_sizes "$window")'"
+    done
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     wait_for "the main window to be active again" window_is_active "$MAIN"
@@ -163,7 +168,7 @@ check_help_window() {
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     convert_to_model 870 "5,44"
-    pass "5: the help window opens at 305 x 425, closes, and gives the focus back to its button"
+    pass "5: the help window opens at 305 x 425 with the program's icon, closes, and gives the focus back to its button"
 }
 
 check_termination_keeps_everything() {
