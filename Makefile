@@ -69,7 +69,7 @@ every-float: deps
 # writes docs/performance.md. Its own build folder keeps it apart from `make test`.
 BENCH_BUILD_DIR ?= build-bench
 bench: deps
-	@tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config strace
+	@tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config strace valgrind x11-apps
 	cmake -S . -B $(BENCH_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVANTRELO_TESTS=OFF \
 		-DVANTRELO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)

@@ -9,6 +9,7 @@
 #include "app/accessibility.h"
 #include "app/calculator.h"
 #include "app/message_font.h"
+#include "app/program_icon.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void ShowHelpWindow(Calculator& calculator) {
     main.setEnabled(false);
     {
         HelpWindow help(calculator.pictures);
+        GiveProgramIcon(help);
         help.show();
         help.activateWindow();
         help.BuildContents(help.width());

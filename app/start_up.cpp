@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QIcon>
 
 #include "app/calculator.h"
 #include "app/dispatch.h"
+#include "app/program_icon.h"
 #include "app/shortcut_filter.h"
 #include "app/termination_signals.h"
 #include "app/toolkit_settings.h"
@@ -14,14 +14,6 @@
 #include "files/settings_file.h"
 
 namespace {
-
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 256}) {
-        icon.addFile(QStringLiteral(":/icons/vantrelo_%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
 
 // A close request ends the help window while it is open, and otherwise the program.
 void HandleCloseRequest(Calculator& calculator) {
@@ -79,10 +71,10 @@ int RunCalculator(char* programName) {
     StopWatchingForWindowFailure();
     UseGermanForQtTexts(application);
     application.setQuitOnLastWindowClosed(false);
-    application.setWindowIcon(ProgramIcon());
 
     Calculator calculator;
     OpenCalculator(calculator);
+    GiveProgramIcon(*calculator.window);
     QuitOnTerminationSignals(&application);
     calculator.window->show();
     application.exec();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the calculator on this machine and writes the results, with the
 # machine they came from, as Markdown. Usage: run.sh BUILD_FOLDER OUTPUT_FILE
-# STARTUP_RUNS and CONVERSIONS set the sample sizes.
+# STARTUP_RUNS, CALLGRIND_RUNS and CONVERSIONS set the sample sizes.
 set -euo pipefail
 build=$(realpath "$1")
 output=$2
@@ -10,6 +10,7 @@ source=$(dirname "$here")
 source "$source/tests/end_to_end/x_session.sh"
 
 startup_runs=${STARTUP_RUNS:-30}
+callgrind_runs=${CALLGRIND_RUNS:-3}
 conversions=${CONVERSIONS:-100}
 
 scratch=$(mktemp -d)
@@ -57,10 +58,49 @@ echo "bench: conversions" >&2
 folder=$(new_folder conversion)
 conversion=$(cd "$folder" && QT_QPA_PLATFORM=xcb "$build/bench/conversion_bench" "$conversions")
 
+# Other calculators, timed only if this machine has them installed.
+peers=()
+for peer in xcalc galculator speedcrunch kcalc qalculate-gtk gnome-calculator; do
+    if path=$(command -v "$peer"); then
+        peers+=("$peer=$path")
+    fi
+done
+if [ "${#peers[@]}" -gt 0 ]; then
+    peers=(--any-size "${peers[@]}")
+fi
+
 echo "bench: start-up ($startup_runs runs each)" >&2
 folder=$(new_folder startup)
 startup=$(cd "$folder" && QT_QPA_PLATFORM=xcb "$build/bench/startup_bench" "$startup_runs" \
-    "vantrelo=$build/app/vantrelo" "bare Qt window=$build/bench/bare_window")
+    "vantrelo=$build/app/vantrelo" "bare Qt window=$build/bench/bare_window" \
+    ${peers[@]+"${peers[@]}"})
+
+# Instructions from start to the first painted frame, counted by callgrind in builds of both
+# programs that end right after that frame. The programs take turns; the counts hardly move with
+# the machine's load, so a few runs suffice and the median is taken.
+instructions_of() {
+    local out="$scratch/callgrind.out"
+    (cd "$folder" && QT_QPA_PLATFORM=xcb timeout 300 valgrind --tool=callgrind \
+        --callgrind-out-file="$out" "$1" >/dev/null 2>&1) || fail "callgrind: $1 did not end"
+    sed -n 's/^summary: *//p; s/^totals: *//p' "$out" | head -n 1
+}
+median() {
+    sort -n | awk '{ v[NR] = $1 }
+        END { printf "%d\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo "bench: instructions to the first frame ($callgrind_runs runs each)" >&2
+ours_counts=()
+floor_counts=()
+for ((run = 0; run < callgrind_runs; run++)); do
+    count=$(instructions_of "$build/bench/vantrelo_first_frame")
+    ours_counts+=("$count")
+    count=$(instructions_of "$build/bench/bare_window_first_frame")
+    floor_counts+=("$count")
+done
+ours_instructions=$(printf '%s\n' "${ours_counts[@]}" | median)
+floor_instructions=$(printf '%s\n' "${floor_counts[@]}" | median)
+instruction_ratio=$(awk -v a="$ours_instructions" -v b="$floor_instructions" 'BEGIN { printf "%.3f", a / b }')
+instruction_verdict=$(awk -v r="$instruction_ratio" 'BEGIN { print (r <= 1.07) ? "met" : "missed" }')
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo 6)
@@ -79,6 +119,15 @@ qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo 6)
     cat "$here/notes/startup.md"
     echo
     echo "$startup"
+    echo
+    echo "Instructions from start to the first painted frame (callgrind, $callgrind_runs runs each, in turns):"
+    echo
+    echo "| program | median | all runs |"
+    echo "|---|---:|---|"
+    echo "| vantrelo | $ours_instructions | ${ours_counts[*]} |"
+    echo "| bare Qt window | $floor_instructions | ${floor_counts[*]} |"
+    echo
+    echo "- vantrelo ÷ bare Qt window, instructions to the first frame: **$instruction_ratio** (target at most 1.07: $instruction_verdict)"
 
     section "One conversion"
     cat "$here/notes/conversion.md"

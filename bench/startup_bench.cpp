@@ -3,8 +3,10 @@
 // way. Nothing is polled: the X server reports the window's creation, its mapping and the first
 // drawing into it (DAMAGE extension), and the benchmark waits on the connection for those events.
 //
-// Usage: startup_bench RUNS LABEL=PROGRAM... (the programs run in the current directory).
-// Writes a Markdown section to stdout.
+// Usage: startup_bench RUNS LABEL=PROGRAM... [--any-size LABEL=PROGRAM...]
+// The programs run in the current directory; the first is set beside the second, the floor, and
+// so is each after it. Programs named after --any-size (other calculators) are watched for their
+// first top-level window of any size instead of the calculator's. Writes Markdown to stdout.
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -80,9 +82,10 @@ class PaintWatcher {
 
     int discardedRuns = 0;
 
-    std::optional<Measurement> MeasureOnce(const std::string& program) {
+    std::optional<Measurement> MeasureOnce(const std::string& program, bool anySize) {
         Drain();
         windows_.clear();
+        anySize_ = anySize;
         const Clock::time_point start = Clock::now();
         const pid_t child = fork();
         if (child == 0) {
@@ -138,8 +141,15 @@ class PaintWatcher {
 
     bool IsTheWindow(xcb_window_t window) const {
         const auto found = windows_.find(window);
-        return found != windows_.end() && found->second.width == kWindowWidth &&
-               found->second.height == kWindowHeight;
+        if (found == windows_.end()) {
+            return false;
+        }
+        const TrackedWindow& tracked = found->second;
+        if (anySize_) {
+            // Toolkits keep 1 × 1 helper windows that are never shown.
+            return tracked.width > 1 && tracked.height > 1;
+        }
+        return tracked.width == kWindowWidth && tracked.height == kWindowHeight;
     }
 
     std::optional<Measurement> WaitForFirstFrame(Clock::time_point start, pid_t child) {
@@ -226,6 +236,7 @@ class PaintWatcher {
     xcb_window_t root_ = XCB_NONE;
     std::uint8_t damageNotify_ = 0;
     std::map<xcb_window_t, TrackedWindow> windows_;
+    bool anySize_ = false;
 };
 
 struct Summary {
@@ -244,6 +255,7 @@ Summary Summarise(std::vector<double> values) {
 struct Program {
     std::string label;
     std::string path;
+    bool anySize = false;
     std::vector<Measurement> runs;
 };
 
@@ -274,22 +286,31 @@ int main(int argc, char** argv) {
     }
     const int runs = std::atoi(argv[1]);
     std::vector<Program> programs;
+    bool anySize = false;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--any-size") {
+            anySize = true;
+            continue;
+        }
         const std::size_t equals = argument.find('=');
-        programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), {}});
+        programs.push_back({argument.substr(0, equals), argument.substr(equals + 1), anySize, {}});
+    }
+    if (programs.size() < 2) {
+        std::fprintf(stderr, "startup_bench: name the calculator and the floor\n");
+        return 2;
     }
     PaintWatcher watcher;
     // The first start of each fills the font and file caches; it is not counted.
     for (const Program& program : programs) {
-        watcher.MeasureOnce(program.path);
+        watcher.MeasureOnce(program.path, program.anySize);
     }
     // Taking turns spreads any drift of the machine evenly over the programs.
     for (int run = 0; run < runs; ++run) {
         for (Program& program : programs) {
             std::optional<Measurement> m;
             for (int attempt = 0; attempt < 5 && !m; ++attempt) {
-                m = watcher.MeasureOnce(program.path);
+                m = watcher.MeasureOnce(program.path, program.anySize);
             }
             if (!m) {
                 std::fprintf(stderr, "startup_bench: %s gives no painted window\n",
@@ -309,23 +330,35 @@ int main(int argc, char** argv) {
     PrintRow("peak resident memory (whole run)", "MiB", 1024, programs, &Measurement::peakRssKiB);
     PrintRow("resident high-water mark at first frame", "MiB", 1024, programs,
              &Measurement::highWaterAtPaintKiB);
-    if (programs.size() >= 2) {
-        const Program& ours = programs[0];
-        const Program& floor = programs[1];
-        const double timeRatio =
-            Of(ours, &Measurement::paintedMs).median / Of(floor, &Measurement::paintedMs).median;
-        const double memoryRatio =
-            Of(ours, &Measurement::peakRssKiB).median / Of(floor, &Measurement::peakRssKiB).median;
-        std::printf("\nRatios of the medians, %s ÷ %s, over %d runs each:\n\n", ours.label.c_str(),
-                    floor.label.c_str(), runs);
-        std::printf("- time to the first painted frame: **%.2f** (target at most 1.25: %s)\n",
-                    timeRatio, timeRatio <= 1.25 ? "met" : "missed");
-        std::printf("- peak resident memory: **%.2f** (target at most 1.15: %s)\n", memoryRatio,
-                    memoryRatio <= 1.15 ? "met" : "missed");
-        const double cpuRatio = Of(ours, &Measurement::cpuAtPaintMs).median /
-                                Of(floor, &Measurement::cpuAtPaintMs).median;
-        std::printf("- CPU time to the first frame, for comparison: %.2f\n", cpuRatio);
+    const Program& floor = programs[1];
+    const auto ratio = [&floor](const Program& program, double Measurement::*field) {
+        return Of(program, field).median / Of(floor, field).median;
+    };
+    std::printf("\nRatios of the medians to the %s, over %d runs each:\n\n", floor.label.c_str(),
+                runs);
+    std::printf(
+        "| program | time to first frame | high-water mark at first frame | peak memory "
+        "(whole run) | CPU time to first frame |\n");
+    std::printf("|---|---:|---:|---:|---:|\n");
+    for (const Program& program : programs) {
+        if (&program != &floor) {
+            std::printf("| %s | %.2f | %.2f | %.2f | %.2f |\n", program.label.c_str(),
+                        ratio(program, &Measurement::paintedMs),
+                        ratio(program, &Measurement::highWaterAtPaintKiB),
+                        ratio(program, &Measurement::peakRssKiB),
+                        ratio(program, &Measurement::cpuAtPaintMs));
+        }
     }
+    // Memory is judged at the first frame: the whole run also holds the calculator's orderly
+    // shut-down on SIGTERM, which the bare window, simply killed, does not have.
+    const Program& ours = programs[0];
+    const double timeRatio = ratio(ours, &Measurement::paintedMs);
+    const double memoryRatio = ratio(ours, &Measurement::highWaterAtPaintKiB);
+    std::printf("\n- %s, time to the first painted frame: **%.2f** (target at most 1.08: %s)\n",
+                ours.label.c_str(), timeRatio, timeRatio <= 1.08 ? "met" : "missed");
+    std::printf(
+        "- %s, resident high-water mark at the first frame: **%.2f** (target at most 1.04: %s)\n",
+        ours.label.c_str(), memoryRatio, memoryRatio <= 1.04 ? "met" : "missed");
     std::printf(
         "\nRuns discarded and repeated because the window was mapped before it was "
         "watched: %d.\n",

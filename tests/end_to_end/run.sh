@@ -174,6 +174,11 @@ check_help_window() {
     click "$MAIN" 5 60
     wait_for "the help window to be active again" window_is_active "$help"
     wait_for "the help window to be on top" window_is_on_top "$help"
+    local window
+    for window in "$MAIN" "$help"; do
+        [ "$(icon_sizes "$window")" = "16x16 24x24 32x32 48x48 256x256" ] ||
+            fail "window $window has the icon sizes '$(icon_sizes "$window")'"
+    done
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     wait_for "the main window to be active again" window_is_active "$MAIN"
@@ -183,7 +188,7 @@ check_help_window() {
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     convert_to_model 870 "5,44"
-    pass "5: the help window opens at 305 x 425, stays in front, closes, and gives the focus back"
+    pass "5: the help window opens at 305 x 425 with the program's icon, stays in front, closes, and gives the focus back"
 }
 
 check_termination_keeps_everything() {

@@ -64,6 +64,13 @@ window_is_on_top() {
     [ -n "$top" ] && [ $((top)) -eq "$1" ]
 }
 
+# The sizes of the icon images a window gives the window manager (_NET_WM_ICON), e.g. "16x16 32x32".
+icon_sizes() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON |
+        awk -F', ' '{ sub(/^_NET_WM_ICON */, ""); i = 1
+            while (i < NF) { printf "%s%sx%s", (i > 1 ? " " : ""), $i, $(i + 1); i += 2 + $i * $(i + 1) } }'
+}
+
 inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
 # click WINDOW X Y: a left click at a point of the window's inner area.
