@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "conversion/number_text.h"
+#include "conversion/number_form.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ QLabel* AddLabel(QWidget* window, const char* name, QRect geometry, const QStrin
 }
 
 QString ScaleText(float value) {
-    return QString::fromStdString(FormatFixed(static_cast<double>(value), 1, ",", ""));
+    return QString::fromStdString(FieldText(value, kScaleDecimals));
 }
 
 }  // namespace

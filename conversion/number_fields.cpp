@@ -5,10 +5,10 @@
 #include <cmath>
 #include <thread>
 
-#include "conversion/number_text.h"
+#include "conversion/number_form.h"
 
 float ReadFieldValue(const QLineEdit& field) {
-    return std::fabs(ParseDecimal(ReplaceAll(FieldText(field), ",", ".")));
+    return std::fabs(ValueOfTypedText(FieldText(field)));
 }
 
 void WriteFieldText(QLineEdit& field, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "files/settings_file.h"
 
+#include "conversion/number_form.h"
 #include "conversion/number_text.h"
 #include "files/text_file.h"
 
@@ -22,8 +23,8 @@ std::string ReadSettingsLine(TextFile& file) {
 }  // namespace
 
 void LoadSettings(ScaleState& state) {
-    state.originalScale = 1.0f;
-    state.modelScale = 87.0f;
+    state.originalScale = kDefaultOriginalScale;
+    state.modelScale = kDefaultModelScale;
     TextFile file;
     if (!file.OpenForReading(kSettingsFilePath)) {
         return;
