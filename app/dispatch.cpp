@@ -7,6 +7,7 @@
 #include "app/announcement.h"
 #include "app/help_window.h"
 #include "conversion/field_clipboard.h"
+#include "conversion/number_form.h"
 #include "conversion/scale_conversion.h"
 
 namespace {
@@ -56,10 +57,10 @@ const ButtonRow kButtonTable[] = {
     {&MainWindow::logToggleButton,     ToggleLog},
     {&MainWindow::helpButton,          ShowHelpWindow},
     {&MainWindow::copyOriginalButton,  [](Calculator& c) { CopyField(*c.window->originalSizeField); }},
-    {&MainWindow::pasteOriginalButton, [](Calculator& c) { PasteField(*c.window->originalSizeField, 2); }},
+    {&MainWindow::pasteOriginalButton, [](Calculator& c) { PasteField(*c.window->originalSizeField, kSizeDecimals); }},
     {&MainWindow::clearOriginalButton, [](Calculator& c) { ClearField(*c.window->originalSizeField); }},
     {&MainWindow::copyModelButton,     [](Calculator& c) { CopyField(*c.window->modelSizeField); }},
-    {&MainWindow::pasteModelButton,    [](Calculator& c) { PasteField(*c.window->modelSizeField, 2); }},
+    {&MainWindow::pasteModelButton,    [](Calculator& c) { PasteField(*c.window->modelSizeField, kSizeDecimals); }},
     {&MainWindow::clearModelButton,    [](Calculator& c) { ClearField(*c.window->modelSizeField); }},
     {&MainWindow::toOriginalButton,    ConvertToOriginal},
     {&MainWindow::toModelButton,       ConvertToModel},
@@ -69,8 +70,12 @@ const ButtonRow kButtonTable[] = {
 using FieldOperation = void (*)(Calculator&, QLineEdit&);
 
 const FieldOperation Copy = [](Calculator&, QLineEdit& field) { CopyField(field); };
-const FieldOperation Paste1 = [](Calculator&, QLineEdit& field) { PasteField(field, 1); };
-const FieldOperation Paste2 = [](Calculator&, QLineEdit& field) { PasteField(field, 2); };
+const FieldOperation PasteWithScaleDecimals = [](Calculator&, QLineEdit& field) {
+    PasteField(field, kScaleDecimals);
+};
+const FieldOperation PasteWithSizeDecimals = [](Calculator&, QLineEdit& field) {
+    PasteField(field, kSizeDecimals);
+};
 const FieldOperation Clear = [](Calculator&, QLineEdit& field) { ClearField(field); };
 const FieldOperation ToModel = [](Calculator& c, QLineEdit&) { ConvertToModel(c); };
 const FieldOperation ToOriginal = [](Calculator& c, QLineEdit&) { ConvertToOriginal(c); };
@@ -85,11 +90,11 @@ struct ShortcutRow {
 // What each shortcut does, by the field that has the focus; with the focus elsewhere, nothing.
 // clang-format off
 const ShortcutRow kShortcutTable[] = {
-    //                         originalScale  modelScale  originalSize  modelSize
-    {ShortcutId::CopyNumber,  {Copy,          Copy,       Copy,         Copy}},
-    {ShortcutId::PasteNumber, {Paste1,        Paste1,     Paste2,       Paste2}},
-    {ShortcutId::Compute,     {Nothing,       Nothing,    ToModel,      ToOriginal}},
-    {ShortcutId::ClearNumber, {Clear,         Clear,      Clear,        Clear}},
+    //                         originalScale           modelScale              originalSize           modelSize
+    {ShortcutId::CopyNumber,  {Copy,                   Copy,                   Copy,                  Copy}},
+    {ShortcutId::PasteNumber, {PasteWithScaleDecimals, PasteWithScaleDecimals, PasteWithSizeDecimals, PasteWithSizeDecimals}},
+    {ShortcutId::Compute,     {Nothing,                Nothing,                ToModel,               ToOriginal}},
+    {ShortcutId::ClearNumber, {Clear,                  Clear,                  Clear,                 Clear}},
 };
 // clang-format on
 

@@ -8,7 +8,7 @@
 #include <QMimeData>
 
 #include "conversion/number_fields.h"
-#include "conversion/number_text.h"
+#include "conversion/number_form.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ void PutOnClipboard(const std::string& text) {
 
 void CopyField(QLineEdit& field) {
     BlinkField(field, [&] {
-        const std::string text =
-            FormatFixed(static_cast<double>(ReadFieldValue(field)), 2, ",", "");
+        const std::string text = FieldText(ReadFieldValue(field), kSizeDecimals);
         WriteFieldText(field, text);
         PutOnClipboard(text);
     });
@@ -44,8 +43,7 @@ void CopyField(QLineEdit& field) {
 
 void PasteField(QLineEdit& field, int decimals) {
     BlinkField(field, [&] {
-        const float value = ParseDecimal(ReplaceAll(ClipboardText(), ",", "."));
-        WriteFieldText(field, FormatFixed(static_cast<double>(value), decimals, ",", ""));
+        WriteFieldText(field, FieldText(ValueOfTypedText(ClipboardText()), decimals));
     });
 }
 

@@ -4,11 +4,34 @@
 #include <QSignalBlocker>
 #include <cmath>
 #include <thread>
+#include <utility>
 
-#include "conversion/number_text.h"
+#include "conversion/number_form.h"
+
+namespace {
+
+FieldPause& ReplacedPause() {
+    static FieldPause replaced;
+    return replaced;
+}
+
+// The one place the program pauses: the thread sleeps, unless a test has put in its own pause.
+void PauseWithFieldHidden(const QLineEdit& field) {
+    if (const FieldPause& replaced = ReplacedPause()) {
+        replaced(field, kFieldBlink);
+        return;
+    }
+    std::this_thread::sleep_for(kFieldBlink);
+}
+
+}  // namespace
+
+FieldPause SetFieldPauseForTesting(FieldPause pause) {
+    return std::exchange(ReplacedPause(), std::move(pause));
+}
 
 float ReadFieldValue(const QLineEdit& field) {
-    return std::fabs(ParseDecimal(ReplaceAll(FieldText(field), ",", ".")));
+    return std::fabs(ValueOfTypedText(FieldText(field)));
 }
 
 void WriteFieldText(QLineEdit& field, const std::string& text) {
@@ -30,7 +53,7 @@ void HideFieldForBlink(QLineEdit& field) {
     if (QWidget* parent = field.parentWidget()) {
         parent->repaint(field.geometry());
     }
-    std::this_thread::sleep_for(kFieldBlink);
+    PauseWithFieldHidden(field);
 }
 
 void ShowFieldAfterBlink(QLineEdit& field, bool hadFocus) {

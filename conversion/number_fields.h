@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 
 class QLineEdit;
@@ -35,6 +36,14 @@ std::string FieldText(const QLineEdit& field);
 bool FieldHasFocus(const QLineEdit& field);
 void HideFieldForBlink(QLineEdit& field);  // hides, repaints the gap, pauses
 void ShowFieldAfterBlink(QLineEdit& field, bool hadFocus);
+
+// What the pause of a blink does with the hidden field and kFieldBlink. The program blocks its
+// thread for that long; tests put in one that records the pause instead of sleeping through it.
+using FieldPause = std::function<void(const QLineEdit& hiddenField, std::chrono::milliseconds)>;
+
+// Makes every following blink pause with `pause` and returns the pause it replaces; an empty
+// function brings back the real sleep. For tests only, on the thread that runs the widgets.
+FieldPause SetFieldPauseForTesting(FieldPause pause);
 
 // Hides the field, pauses for kFieldBlink, runs the work, shows the field again. The pause blocks
 // the thread on purpose: input that arrives meanwhile is handled afterwards, in order. A field

@@ -2,15 +2,7 @@
 
 #include <QLineEdit>
 
-#include "conversion/number_text.h"
-
-namespace {
-
-std::string FieldNumberText(float value, int decimals) {
-    return FormatFixed(static_cast<double>(value), decimals, ",", "");
-}
-
-}  // namespace
+#include "conversion/number_form.h"
 
 void RefreshAllFields(ScaleState& state, const NumberFields& fields) {
     struct FieldValue {
@@ -19,14 +11,14 @@ void RefreshAllFields(ScaleState& state, const NumberFields& fields) {
         int decimals;
     };
     const FieldValue inReadingOrder[] = {
-        {fields.originalScaleField, state.originalScale, 1},
-        {fields.modelScaleField, state.modelScale, 1},
-        {fields.originalSizeField, state.originalSize, 2},
-        {fields.modelSizeField, state.modelSize, 2},
+        {fields.originalScaleField, state.originalScale, kScaleDecimals},
+        {fields.modelScaleField, state.modelScale, kScaleDecimals},
+        {fields.originalSizeField, state.originalSize, kSizeDecimals},
+        {fields.modelSizeField, state.modelSize, kSizeDecimals},
     };
     for (const FieldValue& each : inReadingOrder) {
         each.value = ReadFieldValue(*each.field);
-        WriteFieldText(*each.field, FieldNumberText(each.value, each.decimals));
+        WriteFieldText(*each.field, FieldText(each.value, each.decimals));
     }
 }
 
@@ -34,7 +26,7 @@ void ComputeModelSize(ScaleState& state, const NumberFields& fields) {
     BlinkField(*fields.modelSizeField, [&] {
         RefreshAllFields(state, fields);
         state.modelSize = ScaledSize(state.originalSize, state.originalScale, state.modelScale);
-        WriteFieldText(*fields.modelSizeField, FieldNumberText(state.modelSize, 2));
+        WriteFieldText(*fields.modelSizeField, FieldText(state.modelSize, kSizeDecimals));
     });
 }
 
@@ -42,6 +34,6 @@ void ComputeOriginalSize(ScaleState& state, const NumberFields& fields) {
     BlinkField(*fields.originalSizeField, [&] {
         RefreshAllFields(state, fields);
         state.originalSize = ScaledSize(state.modelSize, state.modelScale, state.originalScale);
-        WriteFieldText(*fields.originalSizeField, FieldNumberText(state.originalSize, 2));
+        WriteFieldText(*fields.originalSizeField, FieldText(state.originalSize, kSizeDecimals));
     });
 }

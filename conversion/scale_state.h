@@ -1,10 +1,12 @@
 #pragma once
 
+#include "conversion/number_form.h"
+
 // The four numbers the calculator works with. Each is held as a 32-bit float, so a value keeps
 // about seven significant digits; the fields show what the user typed, these hold what was read.
 struct ScaleState {
-    float originalScale = 1.0f;
-    float modelScale = 87.0f;
+    float originalScale = kDefaultOriginalScale;
+    float modelScale = kDefaultModelScale;
     float originalSize = 0.0f;
     float modelSize = 0.0f;
 };

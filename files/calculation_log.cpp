@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <ctime>
 
-#include "conversion/number_text.h"
+#include "conversion/number_form.h"
 #include "files/date_mask.h"
 
 namespace {
@@ -100,10 +100,10 @@ void MakeLogDurable(CalculationLog& log) {
 }
 
 std::string LogRow(const ScaleState& state) {
-    const std::string row =
-        FormatDecimals(state.originalScale, 1) + "\t" + FormatDecimals(state.modelScale, 1) + "\t" +
-        FormatDecimals(state.originalSize, 2) + "\t" + FormatDecimals(state.modelSize, 2);
-    return ReplaceAll(row, ".", ",");
+    return FieldText(state.originalScale, kScaleDecimals) + "\t" +
+           FieldText(state.modelScale, kScaleDecimals) + "\t" +
+           FieldText(state.originalSize, kSizeDecimals) + "\t" +
+           FieldText(state.modelSize, kSizeDecimals);
 }
 
 std::string LogNoticeText(const std::string& fileName) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "conversion/number_form.h"
 #include "conversion/number_text.h"
 #include "files/text_file.h"
 
@@ -24,8 +25,8 @@ std::string ReadSettingsLine(TextFile& file) {
 }  // namespace
 
 SettingsSource LoadSettings(ScaleState& state) {
-    state.originalScale = 1.0f;
-    state.modelScale = 87.0f;
+    state.originalScale = kDefaultOriginalScale;
+    state.modelScale = kDefaultModelScale;
     TextFile file;
     if (!file.OpenForReading(kSettingsFilePath)) {
         return errno == ENOENT || errno == ENOTDIR ? SettingsSource::NoFile

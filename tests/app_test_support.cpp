@@ -58,3 +58,11 @@ void WhenWindowShown(const QString& title, std::function<void(QWidget&)> inspect
         return false;
     });
 }
+
+QImage PixelsOf(const QPixmap& picture) {
+    return picture.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage PixelsOfFile(const char* path) {
+    return QImage(QString::fromLatin1(path), "BMP").convertToFormat(QImage::Format_ARGB32);
+}

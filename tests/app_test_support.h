@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -25,3 +27,10 @@ void AnswerNextNotice(std::function<void(QMessageBox&)> check);
 
 // Runs `inspect` once the given top-level window is open (from within its own event loop).
 void WhenWindowShown(const QString& title, std::function<void(QWidget&)> inspect);
+
+// A shown picture's pixels in one format, to be compared with PixelsOfFile.
+QImage PixelsOf(const QPixmap& picture);
+
+// The pixels of a picture file, read by the test itself (a null image when it cannot be read),
+// so that a picture shown from the wrong file is told apart from the right one.
+QImage PixelsOfFile(const char* path);

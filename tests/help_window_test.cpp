@@ -51,11 +51,11 @@ const HelpWidgetRow kHelpWidgets[] = {
 };
 // clang-format on
 
-// The pictures shown in the views, in the order of the table's views.
-const Picture kViewPictures[] = {
-    Picture::Help,   Picture::List,       Picture::ListActive, Picture::CtrlC,
-    Picture::CtrlV,  Picture::Escape,     Picture::Copy,       Picture::Paste,
-    Picture::Delete, Picture::ArrowRight, Picture::ArrowLeft,  Picture::Return,
+// The picture file each view shows, in the order of the table's views.
+const char* const kViewPictureFiles[] = {
+    "Assets/help.bmp",   "Assets/list.bmp",        "Assets/list_active.bmp", "Assets/STRG+C.bmp",
+    "Assets/STRG+V.bmp", "Assets/ESC.bmp",         "Assets/copy.bmp",        "Assets/paste.bmp",
+    "Assets/delete.bmp", "Assets/arrow_right.bmp", "Assets/arrow_left.bmp",  "Assets/Return.bmp",
 };
 
 std::vector<QLabel*> Labels(QWidget& window) {
@@ -92,7 +92,7 @@ SeenHelpWindow OpenAndRecord(CalculatorFixture& fixture, std::function<void(QWid
             seen.geometries.push_back(label->geometry());
             seen.texts.push_back(label->text());
             seen.accessibleNames.push_back(label->accessibleName());
-            seen.pictures.push_back(label->pixmap().toImage());
+            seen.pictures.push_back(PixelsOf(label->pixmap()));
             seen.focusPolicies.push_back(label->focusPolicy());
         }
         close(help);
@@ -105,7 +105,7 @@ void CloseBox(QWidget& help) {
     help.close();
 }
 
-TEST(HelpWindow, ShowsTheTwentySevenWidgetsWithTheLoadedPictures) {
+TEST(HelpWindow, ShowsTheTwentySevenWidgetsWithThePicturesFromTheirFiles) {
     CalculatorFixture fixture;
     const SeenHelpWindow seen = OpenAndRecord(fixture, CloseBox);
     EXPECT_EQ(seen.title, "Hilfe");
@@ -128,7 +128,9 @@ TEST(HelpWindow, ShowsTheTwentySevenWidgetsWithTheLoadedPictures) {
         // With the drawn 16 × 16 and 70 × 20 pictures every view has its laid-out size: a
         // bordered view is its picture plus a 2-pixel frame on each side.
         EXPECT_EQ(seen.geometries[i], row.laidOut);
-        EXPECT_EQ(seen.pictures[i], fixture.calculator.pictures[kViewPictures[view]].toImage());
+        const QImage expected = PixelsOfFile(kViewPictureFiles[view]);
+        ASSERT_FALSE(expected.isNull()) << "cannot read " << kViewPictureFiles[view];
+        EXPECT_EQ(seen.pictures[i], expected);
         ++view;
     }
     EXPECT_FALSE(seen.mainWindowEnabled);

@@ -105,6 +105,39 @@ TEST(MainWindow, HasItsSeventeenWidgetsInCreationOrder) {
     }
 }
 
+struct ButtonPictureRow {
+    const char* name;
+    const char* file;
+};
+
+// Which picture file each button shows; the log button shows list_active.bmp while logging.
+// clang-format off
+const ButtonPictureRow kButtonPictures[] = {
+    {"logToggleButton",     "Assets/list.bmp"},
+    {"helpButton",          "Assets/help.bmp"},
+    {"copyOriginalButton",  "Assets/copy.bmp"},
+    {"pasteOriginalButton", "Assets/paste.bmp"},
+    {"clearOriginalButton", "Assets/delete.bmp"},
+    {"toOriginalButton",    "Assets/arrow_left.bmp"},
+    {"toModelButton",       "Assets/arrow_right.bmp"},
+    {"copyModelButton",     "Assets/copy.bmp"},
+    {"pasteModelButton",    "Assets/paste.bmp"},
+    {"clearModelButton",    "Assets/delete.bmp"},
+};
+// clang-format on
+
+TEST(MainWindow, EachButtonShowsThePictureFromItsFile) {
+    CalculatorFixture fixture;
+    for (const ButtonPictureRow& row : kButtonPictures) {
+        SCOPED_TRACE(row.name);
+        const auto* button = fixture.window->findChild<PictureButton*>(row.name);
+        ASSERT_NE(button, nullptr);
+        const QImage expected = PixelsOfFile(row.file);
+        ASSERT_FALSE(expected.isNull()) << "cannot read " << row.file;
+        EXPECT_EQ(PixelsOf(button->picture()), expected);
+    }
+}
+
 TEST(MainWindow, IsAFixedWindowWithACloseBoxOnly) {
     CalculatorFixture fixture;
     MainWindow& window = *fixture.window;
@@ -353,8 +386,7 @@ TEST(LogToggle, TwoPressesStartAndStopALog) {
     EXPECT_TRUE(IsLogging(fixture.calculator.log));
     EXPECT_EQ(w.logToggleButton->toolTip(), "Speichern in Datei beenden");
     EXPECT_TRUE(w.logToggleButton->isChecked());
-    EXPECT_EQ(w.logToggleButton->picture().toImage(),
-              fixture.calculator.pictures[Picture::ListActive].toImage());
+    EXPECT_EQ(PixelsOf(w.logToggleButton->picture()), PixelsOfFile("Assets/list_active.bmp"));
     // The window is activated again once the notice has gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return FocusedChild(w) == w.logToggleButton; }))
         << "the focus is back after the notice";

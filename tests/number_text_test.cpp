@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "german_locale.h"
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -624,27 +626,6 @@ TEST(ParseDecimalTest, NaNIsQuiet) {
 TEST(ReplaceAllTest, ScansLeftToRightWithoutOverlap) {
     CheckReplaceRows(ReplaceRows());
 }
-
-// Switches to a German locale (decimal comma) for one test and back to "C" at the end.
-class GermanLocale {
-  public:
-    GermanLocale() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_DE@euro"}) {
-            if (std::setlocale(LC_ALL, name) != nullptr) {
-                name_ = name;
-                return;
-            }
-        }
-    }
-    ~GermanLocale() { std::setlocale(LC_ALL, "C"); }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-
-    const char* name() const { return name_; }
-
-  private:
-    const char* name_ = nullptr;
-};
 
 TEST(NumberTextLocaleTest, AllTablesGiveTheSameUnderAGermanLocale) {
     const GermanLocale locale;

@@ -2,10 +2,6 @@
 // covers: odd settings files, clipboard bytes that are not UTF-8, texts typed into the fields,
 // folders and files without write access, and termination signals in the middle of the work.
 
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,6 +25,7 @@
 #include "conversion/scale_conversion.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
+#include "unprivileged_child.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -155,31 +152,6 @@ TEST(TypedText, IsReadAsItsLeadingNumberAndRewritten) {
         EXPECT_EQ(Text(fixture.fields.originalSizeField), row.originalSize);
         EXPECT_EQ(Text(fixture.fields.modelSizeField), row.modelSize);
     }
-}
-
-// Permission bits do not bind root, so as root the work runs in a child process that has given
-// up root for the unprivileged "nobody"; as anyone else it runs right here. The result is the
-// work's own, or -1 when the child did not end by itself.
-int AsUnprivilegedUser(const std::function<int()>& work) {
-    if (geteuid() != 0) {
-        return work();
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        // A deadline, not a wait: a fault that blocks the child ends it instead of the test run.
-        alarm(60);
-        constexpr uid_t kNobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-            _exit(100);
-        }
-        // _exit: the child must not run the parent's exit handlers or test teardown.
-        _exit(work());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 void SetMode(const std::string& path, fs::perms mode) {

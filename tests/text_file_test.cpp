@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "unprivileged_child.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -540,37 +542,68 @@ TEST_F(TextFileTest, AReplacementTakesTheFilesPlaceOnlyWhenCommitted) {
     EXPECT_EQ(GetBytes(fresh), "through the link\r\n");
 }
 
-// Root ignores permission bits, so these cases cannot fail for the reason they test.
-TEST_F(TextFileTest, WriteOnlyFileIsCreatedWithoutReadAccess) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not apply to root";
+// Root ignores permission bits, so these cases run as an unprivileged user: with root's rights
+// they could not fail for the reason they test. The files are the unprivileged user's own, made
+// in a folder open to all; the bytes are read back by the test itself.
+int MakeFileWithMode(const std::string& path, const std::string& bytes, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) {
+        return 10;
     }
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    return written && ::chmod(path.c_str(), mode) == 0 ? 0 : 11;
+}
+
+TEST_F(TextFileTest, WriteOnlyFileIsCreatedWithoutReadAccess) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
     const std::string path = PathOf("write_only.txt");
-    PutBytes(path, "old\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
-    TextFile file;
-    ASSERT_TRUE(file.CreateForWriting(path));
-    file.WriteLine("new");
-    file.Close();
+    const int result = AsUnprivilegedUser([&] {
+        if (const int made = MakeFileWithMode(path, "old\r\n", 0200); made != 0) {
+            return made;
+        }
+        if (::access(path.c_str(), R_OK) == 0) {
+            return 12;  // read access after all: the fallback would not be needed
+        }
+        TextFile file;
+        if (!file.CreateForWriting(path)) {
+            return 1;
+        }
+        file.WriteLine("new");
+        file.Close();
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: not created; 10-12: the write-only file could not be set up";
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(GetBytes(path), "new\r\n");
 }
 
 TEST_F(TextFileTest, FilesWithoutAccessFailAndKeepTheirBytes) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not apply to root";
-    }
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
     const std::string readOnly = PathOf("read_only.txt");
     const std::string noAccess = PathOf("no_access.txt");
-    PutBytes(readOnly, "keep\r\n");
-    PutBytes(noAccess, "keep\r\n");
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0400), 0);
-    ASSERT_EQ(::chmod(noAccess.c_str(), 0000), 0);
-    TextFile file;
-    EXPECT_FALSE(file.CreateForWriting(readOnly));
-    EXPECT_FALSE(file.OpenForReading(noAccess));
-    EXPECT_FALSE(file.IsOpen());
+    const int result = AsUnprivilegedUser([&] {
+        if (const int made = MakeFileWithMode(readOnly, "keep\r\n", 0400); made != 0) {
+            return made;
+        }
+        if (const int made = MakeFileWithMode(noAccess, "keep\r\n", 0000); made != 0) {
+            return made;
+        }
+        TextFile file;
+        if (file.CreateForWriting(readOnly)) {
+            return 1;
+        }
+        if (file.OpenForReading(noAccess)) {
+            return 2;
+        }
+        return file.IsOpen() ? 3 : 0;
+    });
+    EXPECT_EQ(result, 0) << "1: read-only file created; 2: unreadable file opened; 3: left open";
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(noAccess.c_str(), 0600), 0);
     EXPECT_EQ(GetBytes(readOnly), "keep\r\n");
+    EXPECT_EQ(GetBytes(noAccess), "keep\r\n");
 }
 
 }  // namespace

@@ -77,3 +77,18 @@ std::vector<std::string> FieldTexts(const NumberFields& fields) {
     }
     return texts;
 }
+
+RecordedFieldPauses::RecordedFieldPauses(const NumberFields& fields) {
+    previous_ = SetFieldPauseForTesting(
+        [this, fields](const QLineEdit& field, std::chrono::milliseconds length) {
+            Pause pause{&field, length, {}};
+            for (const QLineEdit* each : fields.InReadingOrder()) {
+                pause.visibleInReadingOrder.push_back(each->isVisible());
+            }
+            pauses.push_back(pause);
+        });
+}
+
+RecordedFieldPauses::~RecordedFieldPauses() {
+    SetFieldPauseForTesting(previous_);
+}

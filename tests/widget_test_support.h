@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,24 @@ std::string Text(const QLineEdit* field);
 
 // The four fields' texts, in reading order.
 std::vector<std::string> FieldTexts(const NumberFields& fields);
+
+// Records every blink's pause instead of sleeping through it while the object lives, and puts
+// the pause that was in place back at its end.
+class RecordedFieldPauses {
+  public:
+    struct Pause {
+        const QLineEdit* field;
+        std::chrono::milliseconds length;
+        std::vector<bool> visibleInReadingOrder;  // the four fields, seen from within the pause
+    };
+
+    explicit RecordedFieldPauses(const NumberFields& fields);
+    ~RecordedFieldPauses();
+    RecordedFieldPauses(const RecordedFieldPauses&) = delete;
+    RecordedFieldPauses& operator=(const RecordedFieldPauses&) = delete;
+
+    std::vector<Pause> pauses;
+
+  private:
+    FieldPause previous_;
+};

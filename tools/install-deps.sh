@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
     qt6-translations-l10n
-    xvfb xauth xdotool xclip x11-utils x11-xserver-utils wmctrl openbox imagemagick
+    xvfb xauth xdotool xclip x11-utils x11-xserver-utils wmctrl openbox imagemagick strace
     weston xwayland qt6-wayland
     locales desktop-file-utils dpkg-dev clang-format
     lintian appstream man-db groff-base

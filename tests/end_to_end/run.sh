@@ -274,6 +274,30 @@ check_file_size_limit() {
     pass "ulimit -f 0: the writes fail, no log is left, the settings file keeps 1 : 160, exit 0"
 }
 
+# The widget tests put in a pause that takes no time, so the real one is watched here: the
+# program's thread sleeps exactly 100 ms once per conversion. Counting the sleeps strace sees
+# does not depend on how fast the machine is, as timing the hidden field would.
+sleeps_of_100ms() { grep -c 'nanosleep(.*{tv_sec=0, tv_nsec=100000000}' "$1" || true; }
+
+check_real_pause() {
+    mkdir -p "$scratch/paused" && cd "$scratch/paused"
+    strace -f -qq -e trace=clock_nanosleep,nanosleep -o "$scratch/sleeps.txt" "$program" \
+        >>"$scratch/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    MAIN=$(wait_for_window "Vantrelo 1.10")
+    convert_to_model 870 "10,00"
+    click_widget "$MAIN" toOriginalButton
+    expect_field "$MAIN" originalSizeField "870,00"
+    close_window "$MAIN"
+    expect_exit 0
+    cd "$scratch"
+    local sleeps
+    sleeps=$(sleeps_of_100ms "$scratch/sleeps.txt")
+    [ "$sleeps" -eq 2 ] ||
+        fail "two conversions slept 100 ms $sleeps times: $(grep nanosleep "$scratch/sleeps.txt")"
+    pass "the real program sleeps 100 ms once per conversion, from the key and from the button"
+}
+
 two_main_windows() { [ "$(xdotool search --onlyvisible --name '^Vantrelo 1.10$' | wc -l)" -eq 2 ]; }
 
 check_two_copies() {
@@ -318,5 +342,6 @@ check_termination_keeps_everything
 check_no_pictures
 check_fifo_settings
 check_file_size_limit
+check_real_pause
 check_two_copies
 echo "end-to-end: all checks passed"
