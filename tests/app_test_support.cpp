@@ -23,6 +23,11 @@ CalculatorFixture::~CalculatorFixture() {
     calculator.window.reset();
 }
 
+QWidget* FocusedChild(const MainWindow& window) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && focused->parentWidget() == &window ? focused : nullptr;
+}
+
 namespace {
 
 void PollFor(std::function<bool()> attempt) {

@@ -21,6 +21,9 @@ struct CalculatorFixture {
     MainWindow* window = nullptr;
 };
 
+// The main window's child that has the keyboard focus, or nullptr when none has it.
+QWidget* FocusedChild(const MainWindow& window);
+
 // Runs the check on the next modal window as soon as it is shown, then closes it with its OK
 // button. Used for the notice, whose exec() would otherwise wait for a person.
 void AnswerNextNotice(std::function<void(QMessageBox&)> check);
