@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/help_window.h"
+#include "app/log_notice.h"
 #include "conversion/field_clipboard.h"
 #include "conversion/scale_conversion.h"
 
@@ -140,7 +141,9 @@ void ToggleLog(Calculator& calculator) {
     if (IsLogging(calculator.log)) {
         StopLogging(calculator.log);
     } else {
-        StartLogging(calculator.log, calculator.window.get());
+        StartLogging(calculator.log, [&calculator](const std::string& fileName) {
+            ShowLogNotice(*calculator.window, fileName);
+        });
     }
     calculator.window->ShowLogState(IsLogging(calculator.log));
 }
