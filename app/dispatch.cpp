@@ -6,6 +6,7 @@
 
 #include "app/announcement.h"
 #include "app/help_window.h"
+#include "app/log_notice.h"
 #include "conversion/field_clipboard.h"
 #include "conversion/number_form.h"
 #include "conversion/scale_conversion.h"
@@ -154,7 +155,9 @@ void ToggleLog(Calculator& calculator) {
     if (IsLogging(calculator.log)) {
         StopLogging(calculator.log);
     } else {
-        StartLogging(calculator.log, calculator.window.get());
+        StartLogging(calculator.log, [&calculator](const std::string& fileName) {
+            ShowLogNotice(*calculator.window, fileName);
+        });
     }
     calculator.window->ShowLogState(IsLogging(calculator.log));
 }

@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
-#include <QPointer>
 
 #include "app/accessibility.h"
 #include "app/calculator.h"
+#include "app/event_loops.h"
 #include "app/message_font.h"
 #include "app/program_icon.h"
 
@@ -162,27 +162,18 @@ void HelpWindow::closeEvent(QCloseEvent* event) {
 
 void ShowHelpWindow(Calculator& calculator) {
     MainWindow& main = *calculator.window;
-    // Disabling a window clears its focus; remember it to give it back afterwards.
-    QPointer<QWidget> focused = main.focusWidget();
-    main.setEnabled(false);
-    {
-        HelpWindow help(calculator.pictures);
-        GiveProgramIcon(help);
-        help.show();
-        help.activateWindow();
-        help.BuildContents(help.width());
-        // Owned by the help window: the main window is watched only while help is open.
-        new ActivationReturner(main, help);
-        QEventLoop loop;
-        QObject::connect(&help, &HelpWindow::closeRequested, &loop, &QEventLoop::quit);
-        calculator.helpLoop = &loop;
-        loop.exec();
-        calculator.helpLoop = nullptr;
-    }  // destroying the window drops its events that are still waiting
-    main.setEnabled(true);
-    main.activateWindow();
-    main.raise();
-    if (focused) {
-        focused->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    const ModalScope scope(main, ModalScope::Blocking::ByDisabling);
+    // Destroyed before the scope ends: destroying the window drops its events still waiting.
+    HelpWindow help(calculator.pictures);
+    GiveProgramIcon(help);
+    help.show();
+    help.activateWindow();
+    help.BuildContents(help.width());
+    // Owned by the help window: the main window is watched only while help is open.
+    new ActivationReturner(main, help);
+    QEventLoop loop;
+    QObject::connect(&help, &HelpWindow::closeRequested, &loop, &QEventLoop::quit);
+    calculator.helpLoop = &loop;
+    loop.exec();
+    calculator.helpLoop = nullptr;
 }

@@ -1,28 +1,20 @@
 #include "app/start_up.h"
 
 #include <QApplication>
-#include <QEventLoop>
 
 #include "app/calculator.h"
 #include "app/dispatch.h"
+#include "app/event_loops.h"
 #include "app/program_icon.h"
 #include "app/shortcut_filter.h"
 #include "app/termination_signals.h"
 #include "app/toolkit_settings.h"
 #include "app/window_failure.h"
 #include "app/window_platform.h"
+#include "conversion/number_fields.h"
 #include "files/settings_file.h"
 
 namespace {
-
-// A close request ends the help window while it is open, and otherwise the program.
-void HandleCloseRequest(Calculator& calculator) {
-    if (calculator.helpLoop != nullptr) {
-        calculator.helpLoop->quit();
-    } else {
-        QCoreApplication::quit();
-    }
-}
 
 std::array<QString, 2> ScaleTexts(const Calculator& calculator) {
     const NumberFields fields = calculator.window->Fields();
@@ -48,13 +40,18 @@ void OpenCalculator(Calculator& calculator) {
     // Owned by the window, so the filter goes when the window goes.
     qApp->installEventFilter(new ShortcutFilter(calculator, window));
     QObject::connect(window, &MainWindow::closeRequested, window,
-                     [&calculator] { HandleCloseRequest(calculator); });
+                     [&calculator] { EndLoops(calculator, EndRequest::CloseRequest); });
 }
 
 void ShutDown(Calculator& calculator) {
     StopLogging(calculator.log);
     if (ShouldSaveSettings(calculator)) {
-        SaveSettings(calculator.scale, calculator.window->Fields());
+        // The ratio the fields show, not the one of the last conversion: a ratio typed and never
+        // used for a conversion still counts.
+        const NumberFields fields = calculator.window->Fields();
+        calculator.scale.originalScale = ReadFieldValue(*fields.originalScaleField);
+        calculator.scale.modelScale = ReadFieldValue(*fields.modelScaleField);
+        SaveSettings(calculator.scale);
     }
     calculator.window->hide();
     calculator.window.reset();
@@ -75,7 +72,7 @@ int RunCalculator(char* programName) {
     Calculator calculator;
     OpenCalculator(calculator);
     GiveProgramIcon(*calculator.window);
-    QuitOnTerminationSignals(&application);
+    QuitOnTerminationSignals(calculator, &application);
     calculator.window->show();
     application.exec();
     ShutDown(calculator);

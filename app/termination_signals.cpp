@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+
+#include "app/event_loops.h"
 
 namespace {
 
@@ -23,16 +24,16 @@ void WriteSignalByte(int) {
 
 }  // namespace
 
-void QuitOnTerminationSignals(QObject* owner) {
+void QuitOnTerminationSignals(const Calculator& calculator, QObject* owner) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
         return;
     }
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [&calculator] {
         char bytes[16];
         while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
-        QCoreApplication::exit(0);
+        EndLoops(calculator, EndRequest::TerminationSignal);
     });
     struct sigaction action = {};
     action.sa_handler = WriteSignalByte;

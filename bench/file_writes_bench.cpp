@@ -6,18 +6,13 @@
 // which needs an Assets folder.
 #include <unistd.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/notice.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
 
@@ -41,10 +36,12 @@ void PrintSpread(const char* step, std::vector<double> times) {
                 times[times.size() * 9 / 10]);
 }
 
-int TimeRows(QWidget& window, int rows) {
+// The notice is the window's; here its step does nothing, so no person is waited for.
+void NoNotice(const std::string&) {}
+
+int TimeRows(int rows) {
     CalculationLog log;
-    DismissNoticeWhenShown();
-    StartLogging(log, &window);
+    StartLogging(log, NoNotice);
     ScaleState state;
     state.originalSize = 250.0f;
     state.modelSize = 2.87f;
@@ -72,26 +69,21 @@ int TimeRows(QWidget& window, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    QWidget window;
-    NumberFields fields{new QLineEdit(QStringLiteral("1,0"), &window),
-                        new QLineEdit(QStringLiteral("87,0"), &window),
-                        new QLineEdit(QStringLiteral("250,00"), &window),
-                        new QLineEdit(QStringLiteral("2,87"), &window)};
-    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--rows")) {
-        return TimeRows(window, arguments[2].toInt());
+    if (argc == 3 && std::string(argv[1]) == "--rows") {
+        return TimeRows(std::atoi(argv[2]));
     }
     ScaleState state;
     LoadSettings(state);
+    // The ratio the fields of the window would show.
+    state.originalScale = 1.0f;
+    state.modelScale = 87.0f;
 
     Mark("begin", "SaveSettings");
-    SaveSettings(state, fields);
+    SaveSettings(state);
     Mark("end", "SaveSettings");
 
     CalculationLog log;
-    DismissNoticeWhenShown();
-    StartLogging(log, &window);
+    StartLogging(log, NoNotice);
     state.originalSize = 250.0f;
     state.modelSize = 2.87f;
     Mark("begin", "AppendLogRow");

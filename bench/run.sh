@@ -41,13 +41,13 @@ numbers=$("$build/bench/number_text_bench" --benchmark_min_time=0.05)
 echo "bench: files" >&2
 folder=$(new_folder files)
 (cd "$folder" && strace -f -y -qq -o "$scratch/files.trace" "$build/bench/file_writes_bench" \
-    -platform offscreen 2>"$scratch/files.log") || fail "file_writes_bench: $(cat "$scratch/files.log")"
+    2>"$scratch/files.log") || fail "file_writes_bench: $(cat "$scratch/files.log")"
 settings_calls=$(calls_of SaveSettings "$scratch/files.trace")
 row_calls=$(calls_of AppendLogRow "$scratch/files.trace")
 sync_calls=$(calls_of MakeLogDurable "$scratch/files.trace")
 echo "bench: log rows made durable" >&2
 folder=$(new_folder rows)
-row_times=$(cd "$folder" && "$build/bench/file_writes_bench" -platform offscreen --rows 200 \
+row_times=$(cd "$folder" && "$build/bench/file_writes_bench" --rows 200 \
     2>"$scratch/rows.log") || fail "file_writes_bench --rows: $(cat "$scratch/rows.log")"
 row_file_system=$(stat -f -c %T "$folder")
 settings_writes=$(grep -c '^write(' <<<"$settings_calls" || true)

@@ -1,8 +1,5 @@
 #include "files/calculation_log.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <ctime>
 
 #include "conversion/number_form.h"
@@ -38,35 +35,18 @@ std::string CreateUnderFreeName(TextFile& file, const std::string& name) {
     return "";
 }
 
-void ShowLogNotice(QWidget* owner, const std::string& fileName) {
-    QMessageBox notice(QMessageBox::NoIcon, QStringLiteral("Hinweis"),
-                       QString::fromStdString(LogNoticeText(fileName)), QMessageBox::Ok, owner);
-    if (owner != nullptr) {
-        notice.setFont(owner->font());  // a window does not pass its font on to a dialog by itself
-    }
-    // Qt leaves it to the window system to activate the owner again, and some never do; the
-    // focus is given back explicitly so that the person can go on where they were.
-    const QPointer<QWidget> focused = QApplication::focusWidget();
-    notice.exec();
-    if (owner != nullptr) {
-        owner->activateWindow();
-    }
-    if (focused) {
-        focused->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-
 }  // namespace
 
 bool IsLogging(const CalculationLog& log) {
     return log.file.IsOpen();
 }
 
-void StartLogging(CalculationLog& log, QWidget* noticeOwner) {
-    StartLoggingAt(log, noticeOwner, static_cast<std::int64_t>(std::time(nullptr)));
+void StartLogging(CalculationLog& log, const LogNoticeStep& showNotice) {
+    StartLoggingAt(log, showNotice, static_cast<std::int64_t>(std::time(nullptr)));
 }
 
-void StartLoggingAt(CalculationLog& log, QWidget* noticeOwner, std::int64_t secondsSinceEpoch) {
+void StartLoggingAt(CalculationLog& log, const LogNoticeStep& showNotice,
+                    std::int64_t secondsSinceEpoch) {
     const std::string name = ExpandDateMask(kLogNameMask, LocalMomentOf(secondsSinceEpoch));
     if (name.empty()) {
         return;
@@ -76,7 +56,7 @@ void StartLoggingAt(CalculationLog& log, QWidget* noticeOwner, std::int64_t seco
         return;
     }
     log.file.SetWriteThrough(true);
-    ShowLogNotice(noticeOwner, used);
+    showNotice(used);
     // The new name is made durable with the header, so that a power cut cannot take the log away.
     if (!log.file.WriteLine(kLogHeaderLine) || !log.file.Sync() || !SyncFolderOf(used)) {
         log.file.CloseAndRemove();
@@ -104,8 +84,4 @@ std::string LogRow(const ScaleState& state) {
            FieldText(state.modelScale, kScaleDecimals) + "\t" +
            FieldText(state.originalSize, kSizeDecimals) + "\t" +
            FieldText(state.modelSize, kSizeDecimals);
-}
-
-std::string LogNoticeText(const std::string& fileName) {
-    return "Die Berechnungen werden in der Datei \n     " + fileName + "\ngespeichert.";
 }

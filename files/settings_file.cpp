@@ -52,9 +52,7 @@ SettingsSource LoadSettings(ScaleState& state) {
     return SettingsSource::File;
 }
 
-void SaveSettings(ScaleState& state, const NumberFields& fields) {
-    state.originalScale = ReadFieldValue(*fields.originalScaleField);
-    state.modelScale = ReadFieldValue(*fields.modelScaleField);
+void SaveSettings(const ScaleState& state) {
     TextFile file;
     if (!file.CreateReplacement(kSettingsFilePath)) {
         return;

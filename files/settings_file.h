@@ -1,6 +1,5 @@
 #pragma once
 
-#include "conversion/number_fields.h"
 #include "conversion/scale_state.h"
 
 // The ratio outlives the program in this file, relative to the current directory.
@@ -20,9 +19,8 @@ enum class SettingsSource {
 // taken as written: no "," for ".", no absolute value, no range check.
 SettingsSource LoadSettings(ScaleState& state);
 
-// Takes the ratio from the two scale fields (not from the last conversion), keeps it in the
-// state, and rewrites the settings file. The earlier file stays whole until the new one is
-// complete and on the disk, and then the new one takes its place in one step: a failed write or
-// a crash at any point leaves either the earlier file or the new one. If the file cannot be
-// written, or another holder has it locked, the disk stays as it was.
-void SaveSettings(ScaleState& state, const NumberFields& fields);
+// Rewrites the settings file with the state's ratio (the sizes are not saved). The earlier file
+// stays whole until the new one is complete and on the disk, and then the new one takes its place
+// in one step: a failed write or a crash at any point leaves either the earlier file or the new
+// one. If the file cannot be written, or another holder has it locked, the disk stays as it was.
+void SaveSettings(const ScaleState& state);

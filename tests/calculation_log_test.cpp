@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -18,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "scoped_time_zone.h"
-#include "widget_test_support.h"
 
 namespace {
 
@@ -57,63 +53,27 @@ std::map<std::string, std::string> FilesHere() {
 }
 
 struct SeenNotice {
-    std::string title;
-    std::string text;
-    std::vector<QMessageBox::StandardButton> buttons;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    bool modal = false;
-    QWidget* parent = nullptr;
+    std::string fileName;
     std::map<std::string, std::string> filesMeanwhile;
 };
 
-// Plays the person who reads the notice and presses OK. It looks for the modal box from inside
-// the box's own event loop, so it needs no delay; until a box shows it looks again.
-class NoticeReader {
+// Stands in for the window's notice: records the name it is handed and what is on the disk while
+// the person would be reading it.
+class NoticeRecorder {
   public:
-    NoticeReader() { Arm(); }
+    LogNoticeStep Step() {
+        return [this](const std::string& fileName) { seen.push_back({fileName, FilesHere()}); };
+    }
     std::vector<SeenNotice> seen;
-
-  private:
-    void Arm() {
-        QTimer::singleShot(0, &context_, [this] { ReadAndDismiss(); });
-    }
-    void ReadAndDismiss() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            Arm();
-            return;
-        }
-        SeenNotice notice;
-        notice.title = box->windowTitle().toStdString();
-        notice.text = box->text().toStdString();
-        for (QAbstractButton* button : box->buttons()) {
-            notice.buttons.push_back(box->standardButton(button));
-        }
-        notice.icon = box->icon();
-        notice.modal = box->isModal();
-        notice.parent = box->parentWidget();
-        notice.filesMeanwhile = FilesHere();
-        seen.push_back(notice);
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            ok->click();
-        } else {
-            box->done(QDialog::Rejected);  // never leave a test hanging on a wrong box
-        }
-        Arm();
-    }
-
-    QObject context_;  // its end cancels a look still pending
 };
 
 // The log's name comes from the local clock, so each test fixes the zone and restores it after.
 class CalculationLogTest : public ::testing::Test {
   protected:
-    void SetUp() override { owner_.show(); }
     static void UseZone(const char* zone) { ScopedTimeZone::Use(zone); }
 
     ScopedTimeZone zone_{"UTC"};
     ScopedWorkingDirectory dir_;
-    QWidget owner_;
     CalculationLog log_;
 };
 
@@ -169,43 +129,28 @@ TEST_F(CalculationLogTest, NamesTheLogAfterTheLocalMomentOfTheStart) {
         ScopedWorkingDirectory here;
         UseZone(row.zone);
         const std::string fileName = row.fileName;
-        NoticeReader reader;
-        StartLoggingAt(log_, &owner_, row.moment);
+        NoticeRecorder notices;
+        StartLoggingAt(log_, notices.Step(), row.moment);
         EXPECT_EQ(IsLogging(log_), !fileName.empty());
         StopLogging(log_);
         if (fileName.empty()) {
             EXPECT_TRUE(FilesHere().empty());
-            EXPECT_TRUE(reader.seen.empty());
+            EXPECT_TRUE(notices.seen.empty());
         } else {
             EXPECT_EQ(FilesHere(), (std::map<std::string, std::string>{{fileName, kHeaderBytes}}));
-            ASSERT_EQ(reader.seen.size(), 1u);
-            EXPECT_EQ(reader.seen[0].text, LogNoticeText(fileName));
+            ASSERT_EQ(notices.seen.size(), 1u);
+            EXPECT_EQ(notices.seen[0].fileName, fileName);
         }
     }
 }
 
-TEST_F(CalculationLogTest, NoticeHasItsTitleTextAndOneOkButton) {
-    NoticeReader reader;
-    StartLoggingAt(log_, &owner_, kEvening);
-    ASSERT_EQ(reader.seen.size(), 1u);
-    const SeenNotice& notice = reader.seen[0];
-    EXPECT_EQ(notice.title, "Hinweis");
-    EXPECT_EQ(notice.text,
-              "Die Berechnungen werden in der Datei \n     Liste_2025-03-03_19-05-09.csv\n"
-              "gespeichert.");
-    EXPECT_EQ(notice.buttons, std::vector<QMessageBox::StandardButton>{QMessageBox::Ok});
-    EXPECT_EQ(notice.icon, QMessageBox::NoIcon);
-    EXPECT_TRUE(notice.modal);
-    EXPECT_EQ(notice.parent, &owner_);
-}
-
 TEST_F(CalculationLogTest, WritesTheHeaderAfterTheNoticeAndEachRowAsItComes) {
-    NoticeReader reader;
-    StartLoggingAt(log_, &owner_, kEvening);
+    NoticeRecorder notices;
+    StartLoggingAt(log_, notices.Step(), kEvening);
     ASSERT_TRUE(IsLogging(log_));
-    ASSERT_EQ(reader.seen.size(), 1u);
-    // Nothing is in the file while the notice shows, so no row can come before the header.
-    EXPECT_EQ(reader.seen[0].filesMeanwhile,
+    ASSERT_EQ(notices.seen.size(), 1u);
+    // The file is there, empty, while the notice shows, so no row can come before the header.
+    EXPECT_EQ(notices.seen[0].filesMeanwhile,
               (std::map<std::string, std::string>{{kEveningName, ""}}));
     EXPECT_EQ(ReadFileBytes(kEveningName), kHeaderBytes);
     ASSERT_EQ(kHeaderBytes.size(), 61u);
@@ -226,36 +171,36 @@ TEST_F(CalculationLogTest, WritesTheHeaderAfterTheNoticeAndEachRowAsItComes) {
     StopLogging(log_);
     EXPECT_EQ(FilesHere(),
               (std::map<std::string, std::string>{{kEveningName, kHeaderBytes + row + second}}));
-    EXPECT_EQ(reader.seen.size(), 1u);
+    EXPECT_EQ(notices.seen.size(), 1u);
 }
 
 TEST_F(CalculationLogTest, StartAndStopWithoutARowLeaveTheHeaderOnly) {
-    NoticeReader reader;
-    StartLoggingAt(log_, &owner_, kEvening);
+    NoticeRecorder notices;
+    StartLoggingAt(log_, notices.Step(), kEvening);
     StopLogging(log_);
     EXPECT_EQ(FilesHere(), (std::map<std::string, std::string>{{kEveningName, kHeaderBytes}}));
 }
 
 TEST_F(CalculationLogTest, WhileOffNothingIsWritten) {
-    NoticeReader reader;
+    NoticeRecorder notices;
     AppendLogRow(log_, ScaleState{1, 87, 100, 1.15f});
     StopLogging(log_);
     EXPECT_FALSE(IsLogging(log_));
     EXPECT_TRUE(FilesHere().empty());
-    EXPECT_TRUE(reader.seen.empty());
+    EXPECT_TRUE(notices.seen.empty());
 }
 
 TEST_F(CalculationLogTest, StartsInOneSecondKeepEveryLog) {
-    NoticeReader reader;
+    NoticeRecorder notices;
     const std::string rowA = "1,0\t87,0\t100,00\t1,15\r\n";
     const std::string rowB = "1,0\t160,0\t3200,00\t20,00\r\n";
-    StartLoggingAt(log_, &owner_, kEvening);
+    StartLoggingAt(log_, notices.Step(), kEvening);
     AppendLogRow(log_, ScaleState{1, 87, 100, 100.0f / 87.0f});
     StopLogging(log_);
-    StartLoggingAt(log_, &owner_, kEvening);
+    StartLoggingAt(log_, notices.Step(), kEvening);
     AppendLogRow(log_, ScaleState{1, 160, 3200, 20});
     StopLogging(log_);
-    StartLoggingAt(log_, &owner_, kEvening);
+    StartLoggingAt(log_, notices.Step(), kEvening);
     StopLogging(log_);
 
     EXPECT_EQ(FilesHere(), (std::map<std::string, std::string>{
@@ -263,16 +208,16 @@ TEST_F(CalculationLogTest, StartsInOneSecondKeepEveryLog) {
                                {"Liste_2025-03-03_19-05-09_2.csv", kHeaderBytes + rowB},
                                {"Liste_2025-03-03_19-05-09_3.csv", kHeaderBytes},
                            }));
-    ASSERT_EQ(reader.seen.size(), 3u);
-    EXPECT_EQ(reader.seen[0].text, LogNoticeText("Liste_2025-03-03_19-05-09.csv"));
-    EXPECT_EQ(reader.seen[1].text, LogNoticeText("Liste_2025-03-03_19-05-09_2.csv"));
-    EXPECT_EQ(reader.seen[2].text, LogNoticeText("Liste_2025-03-03_19-05-09_3.csv"));
+    ASSERT_EQ(notices.seen.size(), 3u);
+    EXPECT_EQ(notices.seen[0].fileName, "Liste_2025-03-03_19-05-09.csv");
+    EXPECT_EQ(notices.seen[1].fileName, "Liste_2025-03-03_19-05-09_2.csv");
+    EXPECT_EQ(notices.seen[2].fileName, "Liste_2025-03-03_19-05-09_3.csv");
 }
 
 TEST_F(CalculationLogTest, AFileOfTheSameNameIsLeftAlone) {
     WriteFileBytes(kEveningName, "keep\r\n");
-    NoticeReader reader;
-    StartLoggingAt(log_, &owner_, kEvening);
+    NoticeRecorder notices;
+    StartLoggingAt(log_, notices.Step(), kEvening);
     AppendLogRow(log_, ScaleState{22.5f, 1, 2, 45});
     StopLogging(log_);
     EXPECT_EQ(FilesHere(),
@@ -280,17 +225,17 @@ TEST_F(CalculationLogTest, AFileOfTheSameNameIsLeftAlone) {
                   {kEveningName, "keep\r\n"},
                   {"Liste_2025-03-03_19-05-09_2.csv", kHeaderBytes + "22,5\t1,0\t2,00\t45,00\r\n"},
               }));
-    ASSERT_EQ(reader.seen.size(), 1u);
-    EXPECT_EQ(reader.seen[0].text, LogNoticeText("Liste_2025-03-03_19-05-09_2.csv"));
+    ASSERT_EQ(notices.seen.size(), 1u);
+    EXPECT_EQ(notices.seen[0].fileName, "Liste_2025-03-03_19-05-09_2.csv");
 }
 
 // Permissions do not stop root, so the folder is taken away instead: no one can create in it.
 TEST_F(CalculationLogTest, AFolderThatCannotBeWrittenLeavesLoggingOff) {
     ASSERT_EQ(::rmdir(dir_.path().c_str()), 0);
-    NoticeReader reader;
-    StartLoggingAt(log_, &owner_, kEvening);
+    NoticeRecorder notices;
+    StartLoggingAt(log_, notices.Step(), kEvening);
     EXPECT_FALSE(IsLogging(log_));
-    EXPECT_TRUE(reader.seen.empty());
+    EXPECT_TRUE(notices.seen.empty());
     AppendLogRow(log_, ScaleState{});
     StopLogging(log_);
     EXPECT_FALSE(FileExists(dir_.path()));

@@ -158,6 +158,7 @@ std::string SettingsBytes(const std::string& original, const std::string& model)
 }
 
 const std::string kEarlier = SettingsBytes("1", "160");
+const ScaleState kRatioToSave{2.5f, 45.0f, 0.0f, 0.0f};
 const std::string kSaved = SettingsBytes("2.5", "45");
 
 class Faults : public ::testing::Test {
@@ -175,33 +176,28 @@ class Faults : public ::testing::Test {
         injection.action = action;
         injection.at = at;
         injection.error = error;
-        fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
-        ScaleState state;
-        SaveSettings(state, fields_.fields);
+        SaveSettings(kRatioToSave);
         injection.action = Action::None;
     }
 
     ScopedWorkingDirectory folder_;
-    FieldsFixture fields_;
 };
 
 // The steps of one save without a fault.
-std::vector<std::string> CleanSaveSteps(FieldsFixture& fields) {
+std::vector<std::string> CleanSaveSteps() {
     injection = Injection{};
-    ScaleState state;
-    SaveSettings(state, fields.fields);
+    SaveSettings(kRatioToSave);
     return injection.trace;
 }
 
 TEST_F(Faults, ASaveWritesBesideTheFileMakesItDurableThenReplacesTheFile) {
     WriteFileBytes(kIni, kEarlier);
-    fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
     const std::vector<std::string> expected = {
         "flock Korvane.ini",     "flock Korvane.ini.new", "ftruncate Korvane.ini.new",
         "write Korvane.ini.new", "fsync Korvane.ini.new", "rename Korvane.ini.new Korvane.ini",
         "fsync Assets",
     };
-    EXPECT_EQ(CleanSaveSteps(fields_), expected);
+    EXPECT_EQ(CleanSaveSteps(), expected);
     EXPECT_EQ(ReadFileBytes(kIni), kSaved);
     EXPECT_FALSE(FileExists(kIni + ".new"));
 }
@@ -210,8 +206,7 @@ TEST_F(Faults, ASaveWritesBesideTheFileMakesItDurableThenReplacesTheFile) {
 // for byte until the new one has taken its place complete, and nothing is left beside it.
 TEST_F(Faults, AFailingStepLeavesTheEarlierFileOrTheNewOneWhole) {
     WriteFileBytes(kIni, kEarlier);
-    fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
-    const std::vector<std::string> steps = CleanSaveSteps(fields_);
+    const std::vector<std::string> steps = CleanSaveSteps();
     const auto renameStep =
         std::find(steps.begin(), steps.end(), "rename Korvane.ini.new Korvane.ini");
     ASSERT_NE(renameStep, steps.end());
@@ -243,8 +238,7 @@ TEST_F(Faults, AFailingStepLeavesTheEarlierFileOrTheNewOneWhole) {
 // one or the new one, whole; a new file left beside it is taken over by the next save.
 TEST_F(Faults, AKillAtAnyStepOfASaveLeavesAWholeFile) {
     WriteFileBytes(kIni, kEarlier);
-    fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
-    const std::vector<std::string> steps = CleanSaveSteps(fields_);
+    const std::vector<std::string> steps = CleanSaveSteps();
     for (int at = 1; at <= static_cast<int>(steps.size()) + 1; ++at) {
         SCOPED_TRACE(at <= static_cast<int>(steps.size()) ? "killed at " + steps[at - 1]
                                                           : "after the save");
@@ -255,8 +249,7 @@ TEST_F(Faults, AKillAtAnyStepOfASaveLeavesAWholeFile) {
             injection = Injection{};
             injection.action = Action::Kill;
             injection.at = at;
-            ScaleState state;
-            SaveSettings(state, fields_.fields);
+            SaveSettings(kRatioToSave);
             ::_exit(0);
         }
         int status = 0;
@@ -267,12 +260,9 @@ TEST_F(Faults, AKillAtAnyStepOfASaveLeavesAWholeFile) {
             EXPECT_TRUE(WIFSIGNALED(status));
         }
         // The next save goes through, with whatever the killed one left beside the file.
-        fields_.SetTexts("3,0", "7,0", "0,00", "0,00");
-        ScaleState state;
-        SaveSettings(state, fields_.fields);
+        SaveSettings(ScaleState{3.0f, 7.0f, 0.0f, 0.0f});
         EXPECT_EQ(ReadFileBytes(kIni), SettingsBytes("3", "7"));
         EXPECT_FALSE(FileExists(kIni + ".new"));
-        fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
     }
 }
 
@@ -285,9 +275,7 @@ TEST_F(Faults, AFileHeldByAnotherCopyIsLeftAlone) {
         WriteFileBytes(held, kEarlier);
         const int other = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(__real_flock(other, LOCK_EX | LOCK_NB), 0);
-        fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
-        ScaleState state;
-        SaveSettings(state, fields_.fields);
+        SaveSettings(kRatioToSave);
         EXPECT_EQ(ReadFileBytes(kIni), kEarlier);
         EXPECT_EQ(ReadFileBytes(held), kEarlier);
         ::close(other);
@@ -301,9 +289,7 @@ TEST_F(Faults, AReadOnlyFolderHasTheFileRewrittenInPlaceWithoutEmptyingItFirst) 
     }
     WriteFileBytes(kIni, SettingsBytes("123456789", "987654321"));
     fs::permissions("Assets", fs::perms::owner_read | fs::perms::owner_exec);
-    fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
-    ScaleState state;
-    SaveSettings(state, fields_.fields);
+    SaveSettings(kRatioToSave);
     fs::permissions("Assets", fs::perms::owner_all);
     EXPECT_EQ(ReadFileBytes(kIni), kSaved);
 }
@@ -312,7 +298,6 @@ TEST_F(Faults, AReadOnlyFolderHasTheFileRewrittenInPlaceWithoutEmptyingItFirst) 
 // process goes on to exit normally with whole rows and the earlier settings file.
 TEST_F(Faults, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
     WriteFileBytes(kIni, kEarlier);
-    fields_.SetTexts("2,5", "45,0", "0,00", "0,00");
     const std::string row = "1,0\t87,0\t100,00\t1,15";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -328,8 +313,7 @@ TEST_F(Faults, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
         log.Close();
         limit = {30, 30};  // less than the settings file needs
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ScaleState state;
-        SaveSettings(state, fields_.fields);
+        SaveSettings(kRatioToSave);
         ::_exit(0);
     }
     int status = 0;

@@ -312,4 +312,40 @@ TEST(ShutDown, ClosesTheLogAndSavesTheRatioFromTheFields) {
               "Korvane Init File\r\nOriginal-Scale:\r\n1\r\nModel-Scale:\r\n160\r\n");
 }
 
+// What each scale field shows is what is saved, read as a conversion reads it, whatever the last
+// conversion left in the state; the sizes are neither saved nor taken from their fields.
+TEST(ShutDown, SavesTheRatioAsTheScaleFieldsShowIt) {
+    struct Case {
+        const char* name;
+        const char* originalText;
+        const char* modelText;
+        const char* originalLine;
+        const char* modelLine;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"typed, not converted", "22,5", "87",    "22.5",         "87"},
+        {"point accepted",       "22.5", "160,0", "22.5",         "160"},
+        {"float digits",         "1,6",  "87,0",  "1.6000000238", "87"},
+        {"sign cleared",         "-2",   "-87",   "2",            "87"},
+        {"no number",            "",     "abc",   "0",            "0"},
+        {"words",                "1e39", "nan",   "+Infinity",    "NaN"},
+    };
+    // clang-format on
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CalculatorFixture fixture;
+        fixture.calculator.scale = ScaleState{5.0f, 6.0f, 7.0f, 8.0f};
+        fixture.window->originalScaleField->setText(QString::fromUtf8(row.originalText));
+        fixture.window->modelScaleField->setText(QString::fromUtf8(row.modelText));
+        fixture.window->originalSizeField->setText("250");
+        ShutDown(fixture.calculator);
+        EXPECT_EQ(ReadFileBytes("Assets/Korvane.ini"),
+                  "Korvane Init File\r\nOriginal-Scale:\r\n" + std::string(row.originalLine) +
+                      "\r\nModel-Scale:\r\n" + row.modelLine + "\r\n");
+        EXPECT_EQ(fixture.calculator.scale.originalSize, 7.0f);
+        EXPECT_EQ(fixture.calculator.scale.modelSize, 8.0f);
+    }
+}
+
 }  // namespace

@@ -192,44 +192,22 @@ struct AccessCase {
 };
 
 // Exit codes of the unprivileged work, so that the parent can tell what went wrong.
-enum AccessResult { kAsExpected = 0, kWrongLoad = 1, kWrongState = 2, kWrongLog = 3 };
+enum AccessResult { kAsExpected = 0, kWrongLoad = 1, kWrongLog = 3 };
 
-// Closes a notice that should not have come, so that a fault cannot leave the test waiting.
-class NoticeCloser {
-  public:
-    NoticeCloser() { Arm(); }
-    bool closed = false;
-
-  private:
-    void Arm() {
-        QTimer::singleShot(0, &context_, [this] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                closed = true;
-                box->close();
-            }
-            Arm();
-        });
-    }
-    QObject context_;  // its end cancels the look still pending
-};
-
-int LoadSaveAndLog(const AccessCase& row, const NumberFields& fields, QWidget* owner) {
+int LoadSaveAndLog(const AccessCase& row) {
     ScaleState state;
     LoadSettings(state);
     if (state.originalScale != row.loadedOriginalScale) {
         return kWrongLoad;
     }
-    SaveSettings(state, fields);
-    if (state.originalScale != 1.0f || state.modelScale != 87.0f) {
-        return kWrongState;
-    }
+    SaveSettings(ScaleState{1.0f, 87.0f, 0.0f, 0.0f});
     // Where a log may start, starting one shows the notice; that is covered elsewhere, and here
     // only the failing start is tried.
     if (!row.logCanStart) {
-        const NoticeCloser closer;
+        bool noticeShown = false;
         CalculationLog log;
-        StartLogging(log, owner);
-        if (IsLogging(log) || closer.closed) {
+        StartLogging(log, [&noticeShown](const std::string&) { noticeShown = true; });
+        if (IsLogging(log) || noticeShown) {
             return kWrongLog;
         }
     }
@@ -259,11 +237,7 @@ TEST(FilesWithoutAccess, NothingOnDiskIsDestroyedAndTheWorkGoesOn) {
         }
         SetMode("Assets", row.assetsFolder);
         SetMode(dir.path(), row.workingFolder);
-        FieldsFixture fixture;
-        fixture.SetTexts("1", "87", "", "");
-
-        const int result = AsUnprivilegedUser(
-            [&] { return LoadSaveAndLog(row, fixture.fields, &fixture.window); });
+        const int result = AsUnprivilegedUser([&] { return LoadSaveAndLog(row); });
 
         SetMode(dir.path(), kOpen);
         SetMode("Assets", kOpen);
@@ -319,7 +293,7 @@ TEST(TerminationSignal, DuringAConversionTheConversionFinishesThenTheProgramShut
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         CalculatorFixture fixture;
-        QuitOnTerminationSignals(fixture.window);
+        QuitOnTerminationSignals(fixture.calculator, fixture.window);
         AnswerNextNotice([](QMessageBox&) {});
         ToggleLog(fixture.calculator);
         ASSERT_TRUE(IsLogging(fixture.calculator.log));
@@ -344,7 +318,7 @@ TEST(TerminationSignal, DuringAConversionTheConversionFinishesThenTheProgramShut
 
 TEST(TerminationSignal, WhileTheNoticeIsShownItClosesAndTheProgramShutsDown) {
     CalculatorFixture fixture;
-    QuitOnTerminationSignals(fixture.window);
+    QuitOnTerminationSignals(fixture.calculator, fixture.window);
     fixture.window->modelScaleField->setText("160");
     bool noticeShown = false;
     WhenWindowShown(QStringLiteral("Hinweis"), [&](QWidget&) {

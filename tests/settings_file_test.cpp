@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "widget_test_support.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -179,10 +179,7 @@ TEST(LoadSettings, ReadsPastAHugeLine) {
 TEST(SaveSettings, WritesTheFiftySevenBytesOfOneToEightySeven) {
     ScopedWorkingDirectory dir;
     fs::create_directories("Assets");
-    FieldsFixture fixture;
-    fixture.SetTexts("1,0", "87,0", "", "");
-    ScaleState state;
-    SaveSettings(state, fixture.fields);
+    SaveSettings(ScaleState{1.0f, 87.0f, 0.0f, 0.0f});
     const std::string expected =
         "\x4B\x6F\x72\x76\x61\x6E\x65\x20\x49\x6E\x69\x74\x20\x46\x69\x6C\x65\x0D\x0A"
         "\x4F\x72\x69\x67\x69\x6E\x61\x6C\x2D\x53\x63\x61\x6C\x65\x3A\x0D\x0A"
@@ -196,53 +193,37 @@ TEST(SaveSettings, WritesTheFiftySevenBytesOfOneToEightySeven) {
 
 struct SaveCase {
     const char* name;
-    const char* originalText;
-    const char* modelText;
-    const char* originalLine;
-    const char* modelLine;
     float originalScale;
     float modelScale;
+    const char* originalLine;
+    const char* modelLine;
 };
 
 // clang-format off
 const SaveCase kSaves[] = {
-    // The fields are read as typed, not as the last conversion left them.
-    {"typed, not converted",   "22,5", "87",    "22.5",         "87",   22.5f, 87},
-    {"point accepted",         "22.5", "160,0", "22.5",         "160",  22.5f, 160},
-    {"float digits",           "1,6",  "87,0",  "1.6000000238", "87",   1.6f,  87},
-    {"sign cleared",           "-2",   "-87",   "2",            "87",   2,     87},
-    {"no number",              "",     "abc",   "0",            "0",    0,     0},
-    {"words",                  "1e39", "nan",   "+Infinity",    "NaN",  kInfinity, kNaN},
+    // Each value in the fewest digits that read back as the same float.
+    {"whole and half",         22.5f,     87,   "22.5",         "87"},
+    {"one to 160",             1,         160,  "1",            "160"},
+    {"float digits",           1.6f,      87,   "1.6000000238", "87"},
+    {"zero",                   0,         0,    "0",            "0"},
+    {"words",                  kInfinity, kNaN, "+Infinity",    "NaN"},
 };
 // clang-format on
 
-TEST(SaveSettings, StoresTheFieldValuesInTheState) {
+TEST(SaveSettings, WritesTheRatioAndNotTheSizes) {
     for (const SaveCase& row : kSaves) {
         SCOPED_TRACE(row.name);
         ScopedWorkingDirectory dir;
         fs::create_directories("Assets");
-        FieldsFixture fixture;
-        fixture.SetTexts(row.originalText, row.modelText, "250", "2,87");
-        ScaleState state{5.0f, 6.0f, 7.0f, 8.0f};
-        SaveSettings(state, fixture.fields);
+        SaveSettings(ScaleState{row.originalScale, row.modelScale, 7.0f, 8.0f});
         EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes(row.originalLine, row.modelLine));
-        EXPECT_TRUE(SameValue(state.originalScale, row.originalScale)) << state.originalScale;
-        EXPECT_TRUE(SameValue(state.modelScale, row.modelScale)) << state.modelScale;
-        // The sizes are not part of the settings, neither in the file nor taken from the fields.
-        EXPECT_EQ(state.originalSize, 7.0f);
-        EXPECT_EQ(state.modelSize, 8.0f);
-        // A field's text is the user's; saving does not rewrite it.
-        EXPECT_EQ(Text(fixture.fields.originalScaleField), row.originalText);
     }
 }
 
 TEST(SaveSettings, ReplacesALongerFileWhole) {
     ScopedWorkingDirectory dir;
     WriteFileBytes(kSettingsFilePath, SettingsBytes("22.5", "160") + std::string(1000, 'z'));
-    FieldsFixture fixture;
-    fixture.SetTexts("1", "87", "", "");
-    ScaleState state;
-    SaveSettings(state, fixture.fields);
+    SaveSettings(ScaleState{1.0f, 87.0f, 0.0f, 0.0f});
     EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "87"));
 }
 
@@ -269,13 +250,8 @@ TEST(SaveSettings, LeavesTheDiskAsItWasWhenTheFileCannotBeCreated) {
         const HeldLock other(row.obstacle == Obstacle::HeldByAnother ? kSettingsFilePath : "");
         ASSERT_EQ(other.locked(), row.obstacle == Obstacle::HeldByAnother);
 
-        FieldsFixture fixture;
-        fixture.SetTexts("22,5", "87,0", "", "");
-        ScaleState state;
-        SaveSettings(state, fixture.fields);
+        SaveSettings(ScaleState{22.5f, 87.0f, 0.0f, 0.0f});
 
-        EXPECT_EQ(state.originalScale, 22.5f);
-        EXPECT_EQ(state.modelScale, 87.0f);
         switch (row.obstacle) {
             case Obstacle::NoAssetsFolder:
                 EXPECT_FALSE(FileExists("Assets"));
@@ -293,20 +269,18 @@ TEST(SaveSettings, LeavesTheDiskAsItWasWhenTheFileCannotBeCreated) {
 
 TEST(SaveSettings, SavedRatioLoadsBack) {
     struct RoundTrip {
-        const char* originalText;
-        const char* modelText;
+        float originalScale;
+        float modelScale;
     };
     const RoundTrip cases[] = {
-        {"1", "160"}, {"22,5", "1"}, {"1,0", "87,0"}, {"0,1", "1,6"}, {"1e39", "NaN"},
+        {1, 160}, {22.5f, 1}, {1, 87}, {0.1f, 1.6f}, {kInfinity, kNaN},
     };
     for (const RoundTrip& row : cases) {
-        SCOPED_TRACE(std::string(row.originalText) + " : " + row.modelText);
+        SCOPED_TRACE(std::to_string(row.originalScale) + " : " + std::to_string(row.modelScale));
         ScopedWorkingDirectory dir;
         fs::create_directories("Assets");
-        FieldsFixture fixture;
-        fixture.SetTexts(row.originalText, row.modelText, "", "");
-        ScaleState saved;
-        SaveSettings(saved, fixture.fields);
+        const ScaleState saved{row.originalScale, row.modelScale, 0.0f, 0.0f};
+        SaveSettings(saved);
         ScaleState loaded{3.0f, 4.0f, 0.0f, 0.0f};
         LoadSettings(loaded);
         EXPECT_TRUE(SameValue(loaded.originalScale, saved.originalScale)) << loaded.originalScale;
