@@ -7,10 +7,13 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
+#include <string>
 
 #include "widget_test_support.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 QClipboard& Clipboard() {
     return *QGuiApplication::clipboard();
@@ -142,6 +145,39 @@ TEST(FieldClipboard, CopyAndPasteLeaveAFocusedFieldFocused) {
     CopyField(*fixture.fields.modelSizeField);
     PasteField(*fixture.fields.modelSizeField, 2);
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+struct ClipboardBytesCase {
+    const char* name;
+    const char* mimeType;
+    std::string bytes;
+    const char* pasted;
+};
+
+// Another program may offer bytes that are not UTF-8 at all; Qt turns each bad sequence into
+// U+FFFD, which is no digit, so the number ends there.
+TEST(ClipboardFromAnotherProgram, InvalidUtf8PastesTheNumberBeforeIt) {
+    // clang-format off
+    const ClipboardBytesCase cases[] = {
+        {"bad bytes first",          "text/plain",               "\xff\xfe" "12",       "0,00"},
+        {"bad bytes after",          "text/plain",               "12\xff\xfe",          "12,00"},
+        {"overlong encoded digit",   "text/plain",               "\xc0\xb1",            "0,00"},
+        {"lone surrogate after",     "text/plain",               "3,5\xed\xa0\x80",     "3,50"},
+        {"cut-off sequence after",   "text/plain;charset=utf-8", "7\xe2\x82",           "7,00"},
+        {"Latin-1 no-break space",   "text/plain;charset=utf-8", "\xa0" "5",            "0,00"},
+        {"zero bytes inside",        "text/plain",               "4\0" "2"s,            "4,00"},
+    };
+    // clang-format on
+    for (const ClipboardBytesCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        FieldsFixture fixture;
+        auto* offered = new QMimeData;
+        offered->setData(QString::fromLatin1(row.mimeType),
+                         QByteArray(row.bytes.data(), static_cast<qsizetype>(row.bytes.size())));
+        QGuiApplication::clipboard()->setMimeData(offered);
+        PasteField(*fixture.fields.originalSizeField, 2);
+        EXPECT_EQ(Text(fixture.fields.originalSizeField), row.pasted);
+    }
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "widget_test_support.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 enum class Direction { ToModel, ToOriginal };
 
@@ -145,6 +148,44 @@ TEST(ScaleConversion, WritesFieldsWithoutChangeSignals) {
     ComputeModelSize(state, fixture.fields);
     ComputeOriginalSize(state, fixture.fields);
     EXPECT_EQ(changes, 0);
+}
+
+struct TypedCase {
+    const char* name;
+    std::string typed;  // into originalSizeField, at 1 : 87
+    const char* originalSize;
+    const char* modelSize;
+};
+
+TEST(TypedText, IsReadAsItsLeadingNumberAndRewritten) {
+    // clang-format off
+    const TypedCase cases[] = {
+        // QLineEdit keeps at most 32767 characters of a longer text; those digits are too large.
+        {"a megabyte of digits",       std::string(1 << 20, '9'),   "+Infinity", "+Infinity"},
+        {"long junk after a number",   "5" + std::string(100000, 'x'), "5,00",   "0,06"},
+        {"exponent far too large",     "1e999999",                  "+Infinity", "+Infinity"},
+        {"exponent far too small",     "1e-999999",                 "0,00",      "0,00"},
+        {"minus zero",                 "-0",                        "0,00",      "0,00"},
+        // Only ASCII digits are digits.
+        {"Arabic-Indic three",         "\xd9\xa3",                  "0,00",      "0,00"},
+        {"Devanagari one two",         "\xe0\xa5\xa7\xe0\xa5\xa8",  "0,00",      "0,00"},
+        {"fullwidth eight seven",      "\xef\xbc\x98\xef\xbc\x97",  "0,00",      "0,00"},
+        {"superscript two after 8",    "87\xc2\xb2",                "87,00",     "1,00"},
+        {"Arabic decimal separator",   "87\xd9\xab" "5",            "87,00",     "1,00"},
+        {"zero character inside",      "87\0" "5"s,                 "87,00",     "1,00"},
+    };
+    // clang-format on
+    for (const TypedCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        FieldsFixture fixture;
+        fixture.SetTexts("1,0", "87,0", "", "");
+        fixture.fields.originalSizeField->setText(
+            QString::fromUtf8(row.typed.data(), static_cast<qsizetype>(row.typed.size())));
+        ScaleState state;
+        ComputeModelSize(state, fixture.fields);
+        EXPECT_EQ(Text(fixture.fields.originalSizeField), row.originalSize);
+        EXPECT_EQ(Text(fixture.fields.modelSizeField), row.modelSize);
+    }
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "file_test_support.h"
+#include "files/calculation_log.h"
+#include "unprivileged_child.h"
 
 namespace {
 
@@ -285,6 +288,148 @@ TEST(SaveSettings, SavedRatioLoadsBack) {
         LoadSettings(loaded);
         EXPECT_TRUE(SameValue(loaded.originalScale, saved.originalScale)) << loaded.originalScale;
         EXPECT_TRUE(SameValue(loaded.modelScale, saved.modelScale)) << loaded.modelScale;
+    }
+}
+
+struct BadSettingsCase {
+    const char* name;
+    std::string bytes;
+    float originalScale;
+    float modelScale;
+};
+
+TEST(BadSettingsFile, LoadsWhatItsStepsGiveAndLeavesTheFileAsItWas) {
+    // clang-format off
+    const BadSettingsCase cases[] = {
+        // A zero byte ends a line, so every zero is an empty line of its own.
+        {"only zero bytes",           std::string(10000, '\0'),                              1, 87},
+        {"zero lines after the keys", "Korvane Init File\r\nOriginal-Scale:\r\n\0\0\0\r\nModel-Scale:\r\n\0\0"s, 0, 87},
+        {"zero value lines",          "Korvane Init File\0Original-Scale:\0\0Model-Scale:\0\0"s, 0, 0},
+        // Out of the float's range: an infinity or a zero with the number's sign.
+        {"too large",                 SettingsBytes("1e39", "-1e39"),                        kInfinity, -kInfinity},
+        {"far too large",             SettingsBytes("1e999999", "1" + std::string(5000, '0')), kInfinity, kInfinity},
+        {"too small",                 SettingsBytes("1e-50", "-1e-999999"),                  0, -0.0f},
+        {"FLT_MAX and the tie above", SettingsBytes("3.4028235e38", "3.4028236e38"),         3.4028235e38f, kInfinity},
+    };
+    // clang-format on
+    for (const BadSettingsCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScopedWorkingDirectory dir;
+        WriteFileBytes(kSettingsFilePath, row.bytes);
+        ScaleState state{3.0f, 4.0f, 0.0f, 0.0f};
+        LoadSettings(state);
+        EXPECT_EQ(state.originalScale, row.originalScale);
+        EXPECT_EQ(state.modelScale, row.modelScale);
+        EXPECT_EQ(std::signbit(state.modelScale), std::signbit(row.modelScale));
+        EXPECT_EQ(ReadFileBytes(kSettingsFilePath), row.bytes);
+    }
+}
+
+TEST(BadSettingsFile, NoAssetsFolderLeavesTheDefaults) {
+    ScopedWorkingDirectory dir;
+    ScaleState state{3.0f, 4.0f, 0.0f, 0.0f};
+    LoadSettings(state);
+    EXPECT_EQ(state.originalScale, 1.0f);
+    EXPECT_EQ(state.modelScale, 87.0f);
+    EXPECT_FALSE(FileExists("Assets"));
+}
+
+void SetMode(const std::string& path, fs::perms mode) {
+    fs::permissions(path, mode, fs::perm_options::replace);
+}
+
+constexpr auto kOpen = fs::perms::all;
+constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                 fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kReadOnlyFile =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kWritableFile =
+    kReadOnlyFile | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+std::vector<std::string> LogsHere() {
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().extension() == ".csv") {
+            logs.push_back(entry.path().filename().string());
+        }
+    }
+    return logs;
+}
+
+enum class SettingsOnDisk { None, Earlier };
+
+struct AccessCase {
+    const char* name;
+    fs::perms workingFolder;
+    fs::perms assetsFolder;
+    SettingsOnDisk settings;
+    fs::perms settingsFile;
+    // Outcomes.
+    float loadedOriginalScale;  // what LoadSettings gives before the save
+    bool saved;                 // whether the save replaced or created the file
+    bool logCanStart;           // false: a log start must fail quietly
+};
+
+// Exit codes of the unprivileged work, so that the parent can tell what went wrong.
+enum AccessResult { kAsExpected = 0, kWrongLoad = 1, kWrongLog = 3 };
+
+int LoadSaveAndLog(const AccessCase& row) {
+    ScaleState state;
+    LoadSettings(state);
+    if (state.originalScale != row.loadedOriginalScale) {
+        return kWrongLoad;
+    }
+    SaveSettings(ScaleState{1.0f, 87.0f, 0.0f, 0.0f});
+    // Where a log may start, starting one shows the notice; that is covered elsewhere, and here
+    // only the failing start is tried.
+    if (!row.logCanStart) {
+        bool noticeShown = false;
+        CalculationLog log;
+        StartLogging(log, [&noticeShown](const std::string&) { noticeShown = true; });
+        if (IsLogging(log) || noticeShown) {
+            return kWrongLog;
+        }
+    }
+    return kAsExpected;
+}
+
+TEST(FilesWithoutAccess, NothingOnDiskIsDestroyedAndTheWorkGoesOn) {
+    const std::string earlier = SettingsBytes("22.5", "160");
+    // clang-format off
+    const AccessCase cases[] = {
+        {"Assets folder read-only, no file",        kOpen,           kReadOnlyFolder, SettingsOnDisk::None,    kWritableFile,   1,     false, true},
+        // A file that may be written is rewritten even in a read-only folder: it is not created.
+        {"Assets folder read-only, writable file",  kOpen,           kReadOnlyFolder, SettingsOnDisk::Earlier, kWritableFile,   22.5f, true,  true},
+        {"settings file read-only",                 kOpen,           kOpen,           SettingsOnDisk::Earlier, kReadOnlyFile,   22.5f, false, true},
+        {"settings file without any access",        kOpen,           kOpen,           SettingsOnDisk::Earlier, fs::perms::none, 1,     false, true},
+        // The settings live in Assets/, which stays writable; only the log cannot be created.
+        {"working folder read-only",                kReadOnlyFolder, kOpen,           SettingsOnDisk::Earlier, kWritableFile,   22.5f, true,  false},
+    };
+    // clang-format on
+    for (const AccessCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScopedWorkingDirectory dir;
+        fs::create_directory("Assets");
+        if (row.settings == SettingsOnDisk::Earlier) {
+            WriteFileBytes(kSettingsFilePath, earlier);
+            SetMode(kSettingsFilePath, row.settingsFile);
+        }
+        SetMode("Assets", row.assetsFolder);
+        SetMode(dir.path(), row.workingFolder);
+        const int result = AsUnprivilegedUser([&] { return LoadSaveAndLog(row); });
+
+        SetMode(dir.path(), kOpen);
+        SetMode("Assets", kOpen);
+        EXPECT_EQ(result, kAsExpected);
+        if (row.saved) {
+            EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "87"));
+        } else if (row.settings == SettingsOnDisk::Earlier) {
+            EXPECT_EQ(ReadFileBytes(kSettingsFilePath), earlier);
+        } else {
+            EXPECT_FALSE(FileExists(kSettingsFilePath));
+        }
+        EXPECT_TRUE(LogsHere().empty() || row.logCanStart);
     }
 }
 

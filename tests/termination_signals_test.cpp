@@ -1,0 +1,130 @@
+// A termination signal ends every loop in order, so that the shut-down still stops the log and
+// saves the ratio: in the middle of a conversion, and while the notice is shown.
+#include "app/termination_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dispatch.h"
+#include "app/start_up.h"
+#include "app_test_support.h"
+#include "files/calculation_log.h"
+#include "files/settings_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SettingsBytes(const std::string& original, const std::string& model) {
+    return "Korvane Init File\r\nOriginal-Scale:\r\n" + original + "\r\nModel-Scale:\r\n" + model +
+           "\r\n";
+}
+
+std::vector<std::string> LogsHere() {
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().extension() == ".csv") {
+            logs.push_back(entry.path().filename().string());
+        }
+    }
+    return logs;
+}
+
+// Raises a signal from the middle of an operation: when the watched field is hidden, which is
+// the first thing a conversion does to its result field.
+class SignalWhenHidden : public QObject {
+  public:
+    SignalWhenHidden(QWidget* watched, int signalNumber) : signal_(signalNumber) {
+        watched->installEventFilter(this);
+    }
+    bool raised = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !raised) {
+            raised = true;
+            std::raise(signal_);
+        }
+        return false;
+    }
+
+  private:
+    int signal_;
+};
+
+// Runs the application's loop as the program does, after `start` has been posted to it. A loop
+// that no signal ends is stopped after a generous deadline and reported with status 99, so that
+// a fault fails the test instead of hanging it; a passing run never waits for the deadline.
+int RunLoopAfter(QObject* context, const std::function<void()>& start) {
+    QTimer::singleShot(0, context, start);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, context, [] { QCoreApplication::exit(99); });
+    deadline.start(std::chrono::seconds(60));
+    return QCoreApplication::exec();
+}
+
+const std::string kLogHeaderBytes = std::string(kLogHeaderLine) + "\r\n";
+
+TEST(TerminationSignal, DuringAConversionTheConversionFinishesThenTheProgramShutsDown) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        CalculatorFixture fixture;
+        QuitOnTerminationSignals(fixture.calculator, fixture.window);
+        AnswerNextNotice([](QMessageBox&) {});
+        ToggleLog(fixture.calculator);
+        ASSERT_TRUE(IsLogging(fixture.calculator.log));
+        fixture.window->modelScaleField->setText("160");
+        fixture.window->originalSizeField->setText("320");
+        SignalWhenHidden trigger(fixture.window->modelSizeField, signalNumber);
+
+        const int status =
+            RunLoopAfter(fixture.window, [&] { fixture.window->toModelButton->click(); });
+
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(trigger.raised);
+        EXPECT_EQ(Text(fixture.window->modelSizeField), "2,00");
+        EXPECT_TRUE(fixture.window->modelSizeField->isVisibleTo(fixture.window));
+        ShutDown(fixture.calculator);
+        EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
+        const std::vector<std::string> logs = LogsHere();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes + "1,0\t160,0\t320,00\t2,00\r\n");
+    }
+}
+
+TEST(TerminationSignal, WhileTheNoticeIsShownItClosesAndTheProgramShutsDown) {
+    CalculatorFixture fixture;
+    QuitOnTerminationSignals(fixture.calculator, fixture.window);
+    fixture.window->modelScaleField->setText("160");
+    bool noticeShown = false;
+    WhenWindowShown(QStringLiteral("Hinweis"), [&](QWidget&) {
+        noticeShown = true;
+        std::raise(SIGTERM);
+    });
+
+    const int status =
+        RunLoopAfter(fixture.window, [&] { fixture.window->logToggleButton->click(); });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The log that the notice announced is open and has its header; the shut-down closes it.
+    EXPECT_TRUE(IsLogging(fixture.calculator.log));
+    ShutDown(fixture.calculator);
+    const std::vector<std::string> logs = LogsHere();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes);
+    EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
+}
+
+}  // namespace
