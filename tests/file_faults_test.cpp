@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "app_test_support.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
+#include "unprivileged_child.h"
 
 namespace fs = std::filesystem;
 
@@ -284,14 +286,32 @@ TEST_F(Faults, AFileHeldByAnotherCopyIsLeftAlone) {
 }
 
 TEST_F(Faults, AReadOnlyFolderHasTheFileRewrittenInPlaceWithoutEmptyingItFirst) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not apply to root";
-    }
     WriteFileBytes(kIni, SettingsBytes("123456789", "987654321"));
-    fs::permissions("Assets", fs::perms::owner_read | fs::perms::owner_exec);
-    SaveSettings(kRatioToSave);
+    // Permission bits do not bind root, so the save runs as "nobody" when the test runs as root:
+    // the file and the way to it are opened to everyone, only the folder stays closed to new files.
+    fs::permissions(fs::current_path(), fs::perms::all);
+    fs::permissions(kIni, fs::perms::all);
+    fs::permissions("Assets", fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    enum { kInPlace = 0, kNoWrite = 1, kCutBeforeWrite = 2 };
+    const int result = AsUnprivilegedUser([] {
+        injection = Injection{};
+        SaveSettings(kRatioToSave);
+        // The new bytes go over the old ones before the file is cut to their length, so at no
+        // step is it empty.
+        const auto& trace = injection.trace;
+        const auto write = std::find(trace.begin(), trace.end(), "write Korvane.ini");
+        const auto cut = std::find(trace.begin(), trace.end(), "ftruncate Korvane.ini");
+        if (write == trace.end()) {
+            return static_cast<int>(kNoWrite);
+        }
+        return static_cast<int>(cut != trace.end() && cut < write ? kCutBeforeWrite : kInPlace);
+    });
     fs::permissions("Assets", fs::perms::owner_all);
+    EXPECT_EQ(result, kInPlace);
     EXPECT_EQ(ReadFileBytes(kIni), kSaved);
+    EXPECT_FALSE(FileExists(kIni + ".new"));
 }
 
 // A file-size limit (ulimit -f) in a child: writes over it fail like on a full disk, and the
