@@ -1,6 +1,5 @@
 // TextFile's write and read loops against a kernel that interrupts calls (EINTR) and moves
 // fewer bytes than asked: this executable is linked with write and read wrapped (-Wl,--wrap).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "files/text_file.h"
 
 namespace {
@@ -111,18 +111,6 @@ class TextFileIo : public ::testing::Test {
         std::filesystem::remove_all(std::filesystem::path(path_).parent_path());
     }
 
-    static std::string BytesOnDisk(const std::string& path) {
-        std::string bytes;
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        char chunk[8192];
-        ssize_t got;
-        while ((got = ::read(fd, chunk, sizeof chunk)) > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        }
-        ::close(fd);
-        return bytes;
-    }
-
     std::string path_;
 };
 
@@ -145,7 +133,7 @@ TEST_F(TextFileIo, WritesEveryByteThroughInterruptionsAndShortWrites) {
             planActive = false;
             EXPECT_TRUE(allWritten);
             EXPECT_GT(callsSeen, 0) << "the plan reached no call: the test proves nothing";
-            EXPECT_EQ(BytesOnDisk(path_), ExpectedBytes(lines));
+            EXPECT_EQ(ReadFileBytes(path_), ExpectedBytes(lines));
         }
     }
 }
