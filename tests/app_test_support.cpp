@@ -23,6 +23,14 @@ CalculatorFixture::~CalculatorFixture() {
     calculator.window.reset();
 }
 
+TwoFieldWindow::TwoFieldWindow() {
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+}
+
 QWidget* FocusedChild(const MainWindow& window) {
     QWidget* focused = QApplication::focusWidget();
     return focused != nullptr && focused->parentWidget() == &window ? focused : nullptr;

@@ -21,6 +21,15 @@ struct CalculatorFixture {
     MainWindow* window = nullptr;
 };
 
+// A shown and active window with two fields, the second one focused: a stand-in for the main
+// window where a modal window must give the focus back.
+struct TwoFieldWindow {
+    TwoFieldWindow();
+    QWidget window;
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+};
+
 // The main window's child that has the keyboard focus, or nullptr when none has it.
 QWidget* FocusedChild(const MainWindow& window);
 

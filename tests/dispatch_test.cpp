@@ -4,9 +4,9 @@
 
 #include <QKeyEvent>
 #include <QTest>
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_test_support.h"
 #include "files/calculation_log.h"
@@ -113,14 +113,10 @@ TEST(Dispatch, EveryConversionWritesItsRowIntoAnOpenLog) {
         w.modelSizeField->setText("2,87");
         row.trigger(w);
         StopLogging(fixture.calculator.log);
-        std::string logBytes;
-        for (const auto& entry : std::filesystem::directory_iterator(".")) {
-            if (entry.path().extension() == ".csv") {
-                logBytes = ReadFileBytes(entry.path().string());
-            }
-        }
+        const std::vector<std::string> logs = LogFilesHere();
+        ASSERT_EQ(logs.size(), 1u);
         const std::string header = std::string(kLogHeaderLine) + "\r\n";
-        EXPECT_EQ(logBytes, header + row.expectedRow + "\r\n");
+        EXPECT_EQ(ReadFileBytes(logs[0]), header + row.expectedRow + "\r\n");
     }
 }
 

@@ -15,20 +15,6 @@
 
 namespace {
 
-// A window with two fields, the second one focused.
-struct MainLike {
-    MainLike() {
-        window.resize(200, 100);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        second->setFocus();
-    }
-    QWidget window;
-    QLineEdit* first = new QLineEdit(&window);
-    QLineEdit* second = new QLineEdit(&window);
-};
-
 // Another window takes the activation, as the modal window does while it is open.
 void ActivateAnotherWindow(QWidget& other) {
     other.show();
@@ -41,7 +27,7 @@ TEST(ModalScope, GivesTheMainWindowBackEnabledActiveAndWithItsFocus) {
          {ModalScope::Blocking::ByTheDialog, ModalScope::Blocking::ByDisabling}) {
         SCOPED_TRACE(blocking == ModalScope::Blocking::ByDisabling ? "by disabling"
                                                                    : "by the dialog");
-        MainLike main;
+        TwoFieldWindow main;
         QWidget other;
         {
             const ModalScope scope(main.window, blocking);
@@ -57,7 +43,7 @@ TEST(ModalScope, GivesTheMainWindowBackEnabledActiveAndWithItsFocus) {
 // The control for the test above: disabling a window loses its focus, so that without the scope
 // the focus does not come back by itself.
 TEST(ModalScope, WithoutItDisablingLosesTheFocus) {
-    MainLike main;
+    TwoFieldWindow main;
     QWidget other;
     main.window.setEnabled(false);
     ActivateAnotherWindow(other);
@@ -68,7 +54,7 @@ TEST(ModalScope, WithoutItDisablingLosesTheFocus) {
 }
 
 TEST(ModalScope, AFocusedWidgetThatWentMeanwhileIsLeftAlone) {
-    MainLike main;
+    TwoFieldWindow main;
     {
         const ModalScope scope(main.window, ModalScope::Blocking::ByDisabling);
         delete main.second;

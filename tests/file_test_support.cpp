@@ -51,3 +51,13 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 bool FileExists(const std::string& path) {
     return fs::exists(path);
 }
+
+std::vector<std::string> LogFilesHere() {
+    std::vector<std::string> logs;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().extension() == ".csv") {
+            logs.push_back(entry.path().filename().string());
+        }
+    }
+    return logs;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh temporary folder that is the current directory for the lifetime of the object, since
 // the program reads and writes its files relative to it.
@@ -23,3 +24,6 @@ class ScopedWorkingDirectory {
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+
+// The names of the calculation logs (*.csv) in the current directory.
+std::vector<std::string> LogFilesHere();

@@ -13,22 +13,8 @@
 
 namespace {
 
-// A window with two fields, the second one focused, as the main window is when the log starts.
-struct Owner {
-    Owner() {
-        window.resize(200, 100);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        second->setFocus();
-    }
-    QWidget window;
-    QLineEdit* first = new QLineEdit(&window);
-    QLineEdit* second = new QLineEdit(&window);
-};
-
 TEST(LogNotice, HasItsTitleTextAndOneOkButton) {
-    Owner owner;
+    TwoFieldWindow owner;
     bool shown = false;
     AnswerNextNotice([&](QMessageBox& notice) {
         shown = true;
@@ -52,7 +38,7 @@ TEST(LogNotice, HasItsTitleTextAndOneOkButton) {
 }
 
 TEST(LogNotice, HasItsOwnersFont) {
-    Owner owner;
+    TwoFieldWindow owner;
     QFont font = owner.window.font();
     font.setPixelSize(23);
     font.setItalic(true);
@@ -69,7 +55,7 @@ TEST(LogNotice, HasItsOwnersFont) {
 // Qt's offscreen platform leaves the owner active under the notice, so this shows the end state
 // only; the focus coming back after the owner lost it is shown by the ModalScope tests.
 TEST(LogNotice, LeavesTheOwnerActiveWithTheFocusWhereItWas) {
-    Owner owner;
+    TwoFieldWindow owner;
     AnswerNextNotice([](QMessageBox&) {});
     ShowLogNotice(owner.window, "a.csv");
     EXPECT_TRUE(QTest::qWaitForWindowActive(&owner.window));

@@ -347,16 +347,6 @@ constexpr auto kReadOnlyFile =
 constexpr auto kWritableFile =
     kReadOnlyFile | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
-std::vector<std::string> LogsHere() {
-    std::vector<std::string> logs;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        if (entry.path().extension() == ".csv") {
-            logs.push_back(entry.path().filename().string());
-        }
-    }
-    return logs;
-}
-
 enum class SettingsOnDisk { None, Earlier };
 
 struct AccessCase {
@@ -429,7 +419,7 @@ TEST(FilesWithoutAccess, NothingOnDiskIsDestroyedAndTheWorkGoesOn) {
         } else {
             EXPECT_FALSE(FileExists(kSettingsFilePath));
         }
-        EXPECT_TRUE(LogsHere().empty() || row.logCanStart);
+        EXPECT_TRUE(LogFilesHere().empty() || row.logCanStart);
     }
 }
 

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,21 +21,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string SettingsBytes(const std::string& original, const std::string& model) {
     return "Korvane Init File\r\nOriginal-Scale:\r\n" + original + "\r\nModel-Scale:\r\n" + model +
            "\r\n";
-}
-
-std::vector<std::string> LogsHere() {
-    std::vector<std::string> logs;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        if (entry.path().extension() == ".csv") {
-            logs.push_back(entry.path().filename().string());
-        }
-    }
-    return logs;
 }
 
 // Raises a signal from the middle of an operation: when the watched field is hidden, which is
@@ -96,7 +83,7 @@ TEST(TerminationSignal, DuringAConversionTheConversionFinishesThenTheProgramShut
         EXPECT_TRUE(fixture.window->modelSizeField->isVisibleTo(fixture.window));
         ShutDown(fixture.calculator);
         EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
-        const std::vector<std::string> logs = LogsHere();
+        const std::vector<std::string> logs = LogFilesHere();
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes + "1,0\t160,0\t320,00\t2,00\r\n");
     }
@@ -121,7 +108,7 @@ TEST(TerminationSignal, WhileTheNoticeIsShownItClosesAndTheProgramShutsDown) {
     // The log that the notice announced is open and has its header; the shut-down closes it.
     EXPECT_TRUE(IsLogging(fixture.calculator.log));
     ShutDown(fixture.calculator);
-    const std::vector<std::string> logs = LogsHere();
+    const std::vector<std::string> logs = LogFilesHere();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes);
     EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
