@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <chrono>
+#include <utility>
 
 #include "app/start_up.h"
 
@@ -38,12 +40,26 @@ QWidget* FocusedChild(const MainWindow& window) {
 
 namespace {
 
-void PollFor(std::function<bool()> attempt) {
-    QTimer::singleShot(0, qApp, [attempt] {
-        if (!attempt()) {
-            PollFor(attempt);
+// Long enough for any window to come up on a loaded machine; a window that has not come by then
+// never will, and the poller stops so that it cannot answer a later test's window.
+constexpr std::chrono::seconds kPollingDeadline{20};
+
+void PollUntil(std::function<bool()> attempt, std::chrono::steady_clock::time_point deadline) {
+    QTimer::singleShot(0, qApp, [attempt, deadline] {
+        if (attempt()) {
+            return;
         }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the awaited window did not come within " << kPollingDeadline.count()
+                          << " s";
+            return;
+        }
+        PollUntil(attempt, deadline);
     });
+}
+
+void PollFor(std::function<bool()> attempt) {
+    PollUntil(std::move(attempt), std::chrono::steady_clock::now() + kPollingDeadline);
 }
 
 }  // namespace
