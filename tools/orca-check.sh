@@ -44,7 +44,7 @@ E2E_TIMEOUT=90 wait_for "Orca to start" grep -q "ATSPI registry initialized" "$s
 
 mkdir -p "$scratch/work" && cp -r "$build/portable/Assets" "$scratch/work/"
 (cd "$scratch/work" && exec "$build/portable/vantrelo") >"$scratch/program.log" 2>&1 &
-MAIN=$(wait_for_window "Vantrelo 1.10")
+MAIN=$(wait_for_window "$MAIN_TITLE")
 wait_for "the program on the accessibility bus" "$probe" tree >/dev/null
 
 # What Orca said after byte MARK of its log, one utterance a line. Each entry of the log starts

@@ -33,7 +33,7 @@ shoot_at() {
     echo "Xft.dpi: $1" | xrdb -merge
     "$program" >/dev/null 2>&1 &
     local main help
-    main=$(wait_for_window "Vantrelo 1.10")
+    main=$(wait_for_window "$MAIN_TITLE")
     click_widget "$main" originalSizeField
     type_text "$3"
     press Return
@@ -46,7 +46,7 @@ shoot_at() {
     close_window "$help"
     wait_for "the help window to close" window_gone "Hilfe"
     close_window "$main"
-    wait_for "the main window to close" window_gone "Vantrelo 1.10"
+    wait_for "the main window to close" window_gone "$MAIN_TITLE"
 }
 
 shoot_at 96 "" 250 "2,87"

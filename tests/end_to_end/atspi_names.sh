@@ -29,7 +29,7 @@ export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 mkdir -p "$scratch/work" && cp -r "$build/portable/Assets" "$scratch/work/"
 (cd "$scratch/work" && exec "$build/portable/vantrelo") >"$scratch/program.log" 2>&1 &
-MAIN=$(wait_for_window "Vantrelo 1.10")
+MAIN=$(wait_for_window "$MAIN_TITLE")
 wait_for "the program on the accessibility bus" "$probe" tree >/dev/null
 
 # Whether the tree read over AT-SPI has a line that starts with this text.
@@ -40,7 +40,7 @@ tree_has() {
 # role | name | description | relations, one line per object (actions and states cut off).
 seen() { "$probe" tree | awk -F' [|] ' '{ print $1 " | " $2 " | " $3 " | " $4 }' | sed 's/ *$//'; }
 
-expected_main='filler | Vantrelo 1.10 |  |
+expected_main="filler | $MAIN_TITLE |  |"'
   push button | Speichern in Datei beginnen | Speichern in Datei beginnen |
   push button | Hilfe | Hilfe |
   text | Original-Maßstab | Original-Maßstab |
@@ -104,4 +104,4 @@ logs=("$scratch"/work/Liste_*.csv)
 wait_for "the log button's name after the stop" tree_has "push button | Speichern in Datei beginnen"
 pass "the log button's press action over AT-SPI: notice, log file, new name; and stops it"
 close_window "$MAIN"
-wait_for "the main window to close" window_gone "Vantrelo 1.10"
+wait_for "the main window to close" window_gone "$MAIN_TITLE"

@@ -21,7 +21,7 @@ program="$prefix/lib/vantrelo/vantrelo"
 start_program() {
     "${1:-$launcher}" >>"$scratch/program.log" 2>&1 &
     PROGRAM_PID=$!
-    MAIN=$(wait_for_window "Vantrelo 1.10")
+    MAIN=$(wait_for_window "$MAIN_TITLE")
 }
 
 expect_exit() {
@@ -284,7 +284,7 @@ check_real_pause() {
     strace -f -qq -e trace=clock_nanosleep,nanosleep -o "$scratch/sleeps.txt" "$program" \
         >>"$scratch/program.log" 2>&1 &
     PROGRAM_PID=$!
-    MAIN=$(wait_for_window "Vantrelo 1.10")
+    MAIN=$(wait_for_window "$MAIN_TITLE")
     convert_to_model 870 "10,00"
     click_widget "$MAIN" toOriginalButton
     expect_field "$MAIN" originalSizeField "870,00"
@@ -298,7 +298,7 @@ check_real_pause() {
     pass "the real program sleeps 100 ms once per conversion, from the key and from the button"
 }
 
-two_main_windows() { [ "$(xdotool search --onlyvisible --name '^Vantrelo 1.10$' | wc -l)" -eq 2 ]; }
+two_main_windows() { [ "$(xdotool search --onlyvisible --name "^$MAIN_TITLE\$" | wc -l)" -eq 2 ]; }
 
 check_two_copies() {
     rm -f "$folder"/Liste_*.csv
@@ -311,7 +311,7 @@ check_two_copies() {
     "$launcher" >>"$scratch/program.log" 2>&1 &
     local second=$!
     wait_for "a second window" two_main_windows
-    MAIN=$(xdotool search --onlyvisible --name '^Vantrelo 1.10$' | grep -v "^$first_window\$")
+    MAIN=$(xdotool search --onlyvisible --name "^$MAIN_TITLE\$" | grep -v "^$first_window\$")
     wait_for "the second window to be active" window_is_active "$MAIN"
     start_log
     convert_to_model 87 "0,54"

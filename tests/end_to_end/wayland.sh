@@ -47,12 +47,12 @@ check_windows_are_placed_on_x() {
     "$build/app/vantrelo" >"$scratch/program.log" 2>&1 &
     local program=$!
     # Only a window on the X server is found here: on Wayland it would not be an X window.
-    wait_for "the main window on X" window_shown "Vantrelo 1.10"
+    wait_for "the main window on X" window_shown "$MAIN_TITLE"
     local main
-    main=$(window_id "Vantrelo 1.10")
+    main=$(window_id "$MAIN_TITLE")
     [ "$(inner_size "$main")" = "205x120" ] || fail "inner size is $(inner_size "$main")"
-    wait_for "the main window at (300,300) (weston shows it at $(view_position "Vantrelo 1.10"))" \
-        view_is_at "Vantrelo 1.10" "$((300 - kShadow)),$((300 - kShadow))"
+    wait_for "the main window at (300,300) (weston shows it at $(view_position "$MAIN_TITLE"))" \
+        view_is_at "$MAIN_TITLE" "$((300 - kShadow)),$((300 - kShadow))"
     pass "Wayland session: the main window opens on Xwayland at (300,300), 205 x 120 inside"
 
     # Tab twice reaches the help button; the space bar presses it.

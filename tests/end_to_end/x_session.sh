@@ -5,6 +5,11 @@
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-20}
 
+# The main window's title carries the version, which is set once, in the top-level CMakeLists.txt.
+VANTRELO_VERSION=$(sed -n 's/^project(vantrelo VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
+MAIN_TITLE="Vantrelo $VANTRELO_VERSION"
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 

@@ -53,6 +53,11 @@ else
     grep -qF "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
     grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $id.desktop"
+    # The release list is history and is written by hand; its newest entry must be this version.
+    version=$(dpkg-deb -f "$deb" Version)
+    newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
+    [ "$newest" = "${version%-*}" ] ||
+        fail "the metainfo's newest release is '$newest', the package is $version"
 fi
 
 # What the menu entry starts and shows.
