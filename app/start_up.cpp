@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include <QApplication>
+#include <array>
 
 #include "app/calculator.h"
 #include "app/dispatch.h"

@@ -22,11 +22,15 @@ std::string ReadSettingsLine(TextFile& file) {
     return file.ReadLine(TextEncoding::Ansi, kLongestKeptLine);
 }
 
+void SetDefaultRatio(ScaleState& state) {
+    state.originalScale = kDefaultOriginalScale;
+    state.modelScale = kDefaultModelScale;
+}
+
 }  // namespace
 
 SettingsSource LoadSettings(ScaleState& state) {
-    state.originalScale = kDefaultOriginalScale;
-    state.modelScale = kDefaultModelScale;
+    SetDefaultRatio(state);
     TextFile file;
     if (!file.OpenForReading(kSettingsFilePath)) {
         return errno == ENOENT || errno == ENOTDIR ? SettingsSource::NoFile
@@ -45,8 +49,7 @@ SettingsSource LoadSettings(ScaleState& state) {
     }
     if (file.ReadFailed()) {
         // The defaults, not a ratio pieced together from the lines before the failure.
-        state.originalScale = 1.0f;
-        state.modelScale = 87.0f;
+        SetDefaultRatio(state);
         return SettingsSource::Unreadable;
     }
     return SettingsSource::File;
