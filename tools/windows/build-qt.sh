@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds Qt's Core, Gui and Widgets (with the Windows platform plugin and style) for Windows from
+# Debian's own qt6-base source, once per machine: the result is kept in a cache folder named by
+# the Qt version and a checksum of the configure options, and a second run finds it there.
+# Prints the cache folder's path on its last line.
+#   tools/windows/build-qt.sh            # QT_WINDOWS_CACHE overrides /var/cache/vantrelo
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+toolchain=$(cd "$here/../../cmake" && pwd)/mingw-w64-x86_64.cmake
+jobs=${JOBS:-$(nproc)}
+qt_version=6.4.2
+
+# Only what the calculator needs: no network, SQL, printing, XML or OpenGL. Two features are off
+# because Debian's source cannot build them for Windows: the tablet support needs the wintab
+# headers that the +dfsg source leaves out, and the DirectWrite 3 font database is not compiled
+# without Direct2D but would still be linked.
+configure_options=(
+    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+    -qt-host-path /usr
+    -release -shared
+    -nomake examples -nomake tests
+    -no-pkg-config -no-icu -no-dbus -no-opengl -no-vulkan -no-direct2d
+    -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion
+    -no-feature-sql -no-feature-network -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml
+    -no-feature-tabletevent -no-feature-directwrite3
+)
+key=$(printf '%s\n' "$qt_version" "${configure_options[@]}" | sha256sum | cut -c1-12)
+cache_root=${QT_WINDOWS_CACHE:-/var/cache/vantrelo}
+prefix=$cache_root/qt-$qt_version-mingw-$key
+
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# apt-get source needs a source entry beside the binary one, from the same archive and key.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
+    ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    as_root tee /etc/apt/sources.list.d/vantrelo-debian-src.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    as_root apt-get update -qq
+fi
+
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/vantrelo-qt-windows.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+echo "Building Qt $qt_version for Windows into $prefix (about 20-30 minutes on 2 cores)" >&2
+(cd "$work" && apt-get source -qq "qt6-base=$qt_version*" >/dev/null 2>&1 ||
+    apt-get source -qq qt6-base >/dev/null)
+source_dir=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n 1)
+[ -n "$source_dir" ] || { echo "qt6-base $qt_version source not found" >&2; exit 1; }
+
+mkdir -p "$work/build"
+cd "$work/build"
+# The host tools (moc, rcc, uic) are those of Debian's qt6-base-dev-tools of the same version; a
+# cross build does not search Debian's multiarch CMake folder by itself.
+"$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" \
+    -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log" >&2; exit 1; }
+cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    { tail -n 40 "$work/build.log" >&2; exit 1; }
+as_root mkdir -p "$cache_root"
+rm -rf "$prefix"
+cmake --install . >/dev/null
+touch "$prefix/.complete"
+echo "$prefix"
