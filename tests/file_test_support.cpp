@@ -10,6 +10,17 @@
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+#include <direct.h>
+
+#include <cstring>
+// The C runtime has no mkdtemp: a name that is free now, then the folder under it.
+static char* mkdtemp(char* pattern) {
+    return _mktemp_s(pattern, std::strlen(pattern) + 1) == 0 && _mkdir(pattern) == 0 ? pattern
+                                                                                     : nullptr;
+}
+#endif
+
 ScopedWorkingDirectory::ScopedWorkingDirectory() {
     previous_ = fs::current_path().string();
     std::string pattern = (fs::temp_directory_path() / "vantrelo-test-XXXXXX").string();
