@@ -3,6 +3,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+// TEMPORARY until the file layer reads the pictures on Windows too: the C runtime's open, in
+// binary mode, and its read, which takes an unsigned count.
+#include <io.h>
+#define O_NONBLOCK 0
+#define O_CLOEXEC O_NOINHERIT
+#define O_NOCTTY O_BINARY
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,7 +43,11 @@ bool ReadAll(int fd, std::string& bytes, std::size_t size) {
     bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {
+#ifdef _WIN32
+        const int got = ::_read(fd, bytes.data() + done, static_cast<unsigned>(size - done));
+#else
         const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+#endif
         if (got < 0 && errno == EINTR) {
             continue;
         }
