@@ -87,6 +87,21 @@ package: deps
 test-package: package
 	tests/packaging/package_test.sh $(PACKAGE_BUILD_DIR)
 
+# Windows: Qt built for Windows once per machine (in /var/cache/vantrelo, kept between checkouts),
+# the program with the mingw toolchain, and in $(WINDOWS_BUILD_DIR)/ the zip and the setup.
+# test-windows runs the tests and the program under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+	binutils-mingw-w64-x86-64 ninja-build perl python3 googletest nsis zip unzip \
+	wine wine64 fonts-wine x11-xkb-utils x11-apps
+.PHONY: windows test-windows
+windows: deps
+	@tools/install-deps.sh $(WINDOWS_PACKAGES)
+	tools/windows/build.sh $(WINDOWS_BUILD_DIR) $(CMAKE_FLAGS)
+
+test-windows: windows
+	tools/windows/test.sh $(WINDOWS_BUILD_DIR)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# The Windows program under Wine on a private X server: the folder of the zip, unpacked, and then
+# the setup, installed silently and started from its Start-menu entry, driven as a person drives
+# them. What a person sees and keeps on disk is checked as on Linux.
+#   wine.sh BUILD_FOLDER        (the folder of `make windows`, build-windows by default)
+set -euo pipefail
+build=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+# A Wine program's first start loads Qt's DLLs through Wine: slower than on Linux.
+export E2E_TIMEOUT=${E2E_TIMEOUT:-60}
+source "$here/x_session.sh"
+WINE_ROOT=$build/wine
+source "$here/../../tools/windows/wine-env.sh"
+
+zip=$build/vantrelo-$VANTRELO_VERSION-windows-x86_64.zip
+setup=$build/vantrelo-$VANTRELO_VERSION-setup.exe
+shots=$build/screenshots
+scratch=$WINEPREFIX/drive_c/vantrelo-e2e
+scratch_windows='C:\vantrelo-e2e'
+program_log=$WINE_ROOT/program.log
+
+cleanup() {
+    wine_server_stop
+    stop_x_session
+    kill $(jobs -p) 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+settings_for() { printf 'Korvane Init File\r\nOriginal-Scale:\r\n%s\r\nModel-Scale:\r\n%s\r\n' "$1" "$2"; }
+expect_settings() {
+    [ "$(od -An -c "$1/Assets/Korvane.ini")" = "$(settings_for "$2" "$3" | od -An -c)" ] ||
+        fail "settings file: $(od -c "$1/Assets/Korvane.ini")"
+}
+
+log_header=$'Original-Ma\xc3\x9fstab\tModell-Ma\xc3\x9fstab\tOriginal-Ma\xc3\x9f\tModell-Ma\xc3\x9f\r'
+expect_log() {
+    local file=$1
+    shift
+    local expected="$log_header"
+    for row in "$@"; do expected+=$'\n'"$row"$'\r'; done
+    [ "$(od -An -c "$file")" = "$(printf '%s\n' "$expected" | od -An -c)" ] ||
+        fail "log $file: $(od -c "$file")"
+}
+
+# start_program FOLDER: starts the unpacked vantrelo.exe in FOLDER and waits for its window; sets
+# PROGRAM_PID (Wine's process, which ends with the program's exit code) and MAIN.
+start_program() {
+    (cd "$1" && exec wine "$unpacked/vantrelo.exe" >>"$program_log" 2>&1) &
+    PROGRAM_PID=$!
+    MAIN=$(wait_for_window "$MAIN_TITLE")
+}
+
+expect_exit() {
+    local pid=${2:-$PROGRAM_PID} status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(tail -n 20 "$program_log")"
+}
+
+# Wine hands no field selection to X, so a field is read through the program's own copy
+# (Ctrl+C copies its number with two decimals) and the X clipboard that Wine keeps in step.
+expect_copy() {
+    click_widget "$MAIN" "$1"
+    press ctrl+c
+    wait_for "$1 to copy as '$2' (the clipboard holds '$(clipboard_text)')" clipboard_is "$2"
+}
+
+start_log() {
+    click_widget "$MAIN" logToggleButton
+    wait_for_window "Hinweis" >/dev/null
+    press Return
+    wait_for "the notice to close" window_gone "Hinweis"
+    wait_for "the main window to be active again" window_is_active "$MAIN"
+}
+
+convert_to_model() {
+    set_field "$MAIN" originalSizeField "$1"
+    press Return
+    expect_copy modelSizeField "$2"
+}
+
+# The outer top-left corner: the client area's place less the frame the window manager added.
+outer_position() {
+    local x y left top
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+    read -r left _ top _ < <(xprop -id "$1" -notype _NET_FRAME_EXTENTS |
+        sed 's/.*= *//; s/,/ /g')
+    echo "$((x - left)),$((y - top))"
+}
+
+screenshot() {
+    local window=$1 name=$2 x y w h
+    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+    read -r w h < <(inner_size "$window" | tr x ' ')
+    local left right top bottom
+    read -r left right top bottom < <(xprop -id "$window" -notype _NET_FRAME_EXTENTS |
+        sed 's/.*= *//; s/,/ /g')
+    mkdir -p "$shots"
+    xwd -root -silent | convert xwd:- -crop \
+        "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage \
+        "$shots/$name.png"
+}
+
+check_zip() {
+    rm -rf "$scratch"
+    mkdir -p "$scratch/unzipped"
+    unzip -q "$zip" -d "$scratch/unzipped"
+    unpacked=$scratch/unzipped/Vantrelo
+    local file
+    for file in vantrelo.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll Qt6Core.dll \
+        Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+        [ -f "$unpacked/$file" ] || fail "the zip has no Vantrelo/$file"
+    done
+    [ "$(ls "$unpacked/Assets" | wc -l)" -eq 12 ] || fail "the zip's Assets: $(ls "$unpacked/Assets")"
+    [ "$(ls "$scratch/unzipped")" = "Vantrelo" ] || fail "the zip holds more than Vantrelo/"
+    pass "the zip: Vantrelo/ with the program, Qt, the C++ runtime, qwindows, the style, 12 pictures"
+}
+
+check_window_and_conversions() {
+    start_program "$unpacked"
+    [ "$(inner_size "$MAIN")" = "205x120" ] || fail "inner size is $(inner_size "$MAIN")"
+    [ "$(outer_position "$MAIN")" = "300,300" ] || fail "outer corner at $(outer_position "$MAIN")"
+    [ -n "$(icon_sizes "$MAIN")" ] || fail "the window gives the window manager no icon"
+    screenshot "$MAIN" main-window-start
+    click_widget "$MAIN" originalSizeField
+    type_text 250
+    press Return
+    expect_copy modelSizeField "2,87"
+    pass "1: the window at (300, 300) with a 205 x 120 inner area; 250 and Return give 2,87; Ctrl+C copies it"
+
+    set_clipboard "12,5"
+    click_widget "$MAIN" pasteModelButton
+    click_widget "$MAIN" toOriginalButton
+    expect_copy originalSizeField "1087,50"
+    screenshot "$MAIN" main-window
+    pass "2: 12,5 pasted from the X clipboard converts back to 1087,50"
+}
+
+check_log() {
+    rm -f "$unpacked"/Liste_*.csv
+    local before after
+    before=$(date +%s)
+    start_log
+    after=$(date +%s)
+    convert_to_model 100 "1,15"
+    convert_to_model 1234567 "14190,42"
+    click_widget "$MAIN" logToggleButton
+    local logs=("$unpacked"/Liste_*.csv)
+    [ "${#logs[@]}" -eq 1 ] || fail "expected one log, found ${logs[*]}"
+    local name second named=""
+    name=$(basename "${logs[0]}")
+    for ((second = before; second <= after; second++)); do
+        [ "$name" = "$(date -d "@$second" +Liste_%Y-%m-%d_%H-%M-%S.csv)" ] && named=yes
+    done
+    [ -n "$named" ] || fail "the log is named $name, not after the local time of its start"
+    expect_log "${logs[0]}" $'1,0\t87,0\t100,00\t1,15' $'1,0\t87,0\t1234567,00\t14190,42'
+    pass "3: the log $name, named after the local time, byte for byte"
+}
+
+check_help_window() {
+    click_widget "$MAIN" helpButton
+    local help
+    help=$(wait_for_window "Hilfe")
+    [ "$(inner_size "$help")" = "305x425" ] || fail "help window is $(inner_size "$help")"
+    screenshot "$help" help-window
+    close_window "$help"
+    wait_for "the help window to close" window_gone "Hilfe"
+    wait_for "the main window to be active again" window_is_active "$MAIN"
+    pass "4: the help window opens at 305 x 425, closes and hands the main window back"
+}
+
+check_ratio_survives_restart() {
+    set_field "$MAIN" modelScaleField 160
+    close_window "$MAIN"
+    expect_exit 0
+    expect_settings "$unpacked" 1 160
+    start_program "$unpacked"
+    expect_copy modelScaleField "160,00"
+    pass "5: 1 : 160 is saved on close (exit status 0), the file byte for byte, and comes back"
+}
+
+# While the first copy holds its log, a second copy whose settings file is that very file (a
+# link to it) must neither read it nor replace it when it saves.
+check_second_copy_refused() {
+    local first=$PROGRAM_PID first_window=$MAIN
+    rm -f "$unpacked"/Liste_*.csv
+    start_log
+    convert_to_model 174 "1,09"
+    local held=("$unpacked"/Liste_*.csv)
+    mkdir -p "$scratch/second/Assets"
+    ln -s "${held[0]}" "$scratch/second/Assets/Korvane.ini"
+    (cd "$scratch/second" && exec wine "$unpacked/vantrelo.exe" >>"$program_log" 2>&1) &
+    local second=$!
+    two_main_windows() { [ "$(xdotool search --onlyvisible --name "^$MAIN_TITLE\$" | wc -l)" -eq 2 ]; }
+    wait_for "a second window" two_main_windows
+    MAIN=$(xdotool search --onlyvisible --name "^$MAIN_TITLE\$" | grep -v "^$first_window\$")
+    wait_for "the second window to be active" window_is_active "$MAIN"
+    expect_copy modelScaleField "87,00"
+    set_field "$MAIN" modelScaleField 45
+    close_window "$MAIN"
+    expect_exit 0 "$second"
+    MAIN=$first_window
+    xdotool windowactivate --sync "$MAIN"
+    click_widget "$MAIN" logToggleButton
+    expect_log "${held[0]}" $'1,0\t160,0\t174,00\t1,09'
+    close_window "$MAIN"
+    expect_exit 0 "$first"
+    expect_settings "$unpacked" 1 160
+    pass "6: a second copy is refused the log the first holds: it neither reads nor overwrites it"
+}
+
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrelo'
+registry_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
+
+# A run that stopped half-way may have left its installation behind.
+remove_earlier_install() {
+    local folder earlier
+    folder=$(registry_value 'HKCU\Software\Vantrelo' InstallDir)
+    [ -n "$folder" ] || return 0
+    earlier=$(winepath -u "$folder")
+    wine "$earlier/uninstall.exe" /S </dev/null >>"$program_log" 2>&1 || true
+    wait_for "the earlier installation to go" test ! -e "$earlier/vantrelo.exe"
+}
+
+check_setup() {
+    remove_earlier_install
+    local status=0
+    wine "$setup" /S </dev/null >>"$program_log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the silent setup ended with $status"
+    local folder
+    folder=$(registry_value 'HKCU\Software\Vantrelo' InstallDir)
+    [ -n "$folder" ] || fail "the setup recorded no folder"
+    installed=$(winepath -u "$folder")
+    for file in vantrelo.exe vantrelo-start.exe uninstall.exe shipped-pictures.sha256 \
+        platforms/qwindows.dll Assets/help.bmp; do
+        [ -f "$installed/$file" ] || fail "not installed: $file"
+    done
+    [ "$(registry_value "$uninstall_key" DisplayName)" = "Vantrelo" ] ||
+        fail "no entry in the programs list"
+    [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$VANTRELO_VERSION" ] ||
+        fail "the programs list shows another version"
+    start_menu_entry="$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/Vantrelo.lnk"
+    [ -f "$start_menu_entry" ] || fail "no Start-menu entry at $start_menu_entry"
+    pass "7: the setup installs silently for the user: $folder, the Start-menu entry, the programs list"
+}
+
+check_start_menu_entry() {
+    user_folder="$(winepath -u "$(wine cmd /c echo '%USERPROFILE%' | tr -d '\r')")/Vantrelo"
+    rm -rf "$user_folder"
+    # A picture the user has drawn over stays theirs.
+    mkdir -p "$user_folder/Assets"
+    printf 'mine' >"$user_folder/Assets/help.bmp"
+    wine start "$(winepath -w "$start_menu_entry")" </dev/null >>"$program_log" 2>&1
+    MAIN=$(wait_for_window "$MAIN_TITLE")
+    [ "$(ls "$user_folder/Assets" | wc -l)" -eq 12 ] || fail "the entry did not lay out the folder"
+    [ "$(cat "$user_folder/Assets/help.bmp")" = "mine" ] || fail "the user's picture was replaced"
+    cmp -s "$user_folder/Assets/copy.bmp" "$installed/Assets/copy.bmp" || fail "copy.bmp not copied"
+    convert_to_model 870 "10,00"
+    close_window "$MAIN"
+    wait_for "the program to save its ratio" test -f "$user_folder/Assets/Korvane.ini"
+    wait_for "the window to close" window_gone "$MAIN_TITLE"
+    expect_settings "$user_folder" 1 87
+    pass "8: the Start-menu entry starts the program in %USERPROFILE%\\Vantrelo, keeps a changed picture"
+}
+
+check_uninstall() {
+    wine "$installed/uninstall.exe" /S </dev/null >>"$program_log" 2>&1
+    # The uninstaller runs on as a copy of itself, so that it can remove its own file.
+    wait_for "the uninstaller to remove the program" test ! -e "$installed/vantrelo.exe"
+    wait_for "the uninstaller to remove its entry" test ! -e "$start_menu_entry"
+    wait_for "the uninstaller to remove the program folder" test ! -e "$installed"
+    [ -z "$(registry_value "$uninstall_key" DisplayName)" ] || fail "still in the programs list"
+    expect_settings "$user_folder" 1 87
+    pass "9: uninstalled silently: program, entry and list entry gone, the user's folder kept"
+}
+
+start_x_session
+# A server left by the unit tests would serve this display's Wine programs through another one.
+wine_server_stop
+wine_prefix_ready
+wine_server_start
+# Real key codes for every character: Wine does not see xdotool's remapped spare keys.
+setxkbmap -layout de
+: >"$program_log"
+check_zip
+check_window_and_conversions
+check_log
+check_help_window
+check_ratio_survives_restart
+check_second_copy_refused
+check_setup
+check_start_menu_entry
+check_uninstall
+echo "end-to-end under Wine: all checks passed"

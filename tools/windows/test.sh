@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# `make test-windows`: the unit and widget tests under Wine, then the end-to-end run of the zip
+# and the setup under Wine on a private X server.
+#   tools/windows/test.sh BUILD_FOLDER
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "$1")
+jobs=${JOBS:-$(nproc)}
+
+(
+    source "$root/tests/end_to_end/x_session.sh"
+    WINE_ROOT=$build/wine
+    source "$root/tools/windows/wine-env.sh"
+    # Wine opens a display for any window, the message-only ones of Qt's offscreen tests too.
+    start_x_session
+    trap 'wine_server_stop; stop_x_session' EXIT
+    wine_prefix_ready
+    wine_server_start
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+)
+"$root/tests/end_to_end/wine.sh" "$build"
