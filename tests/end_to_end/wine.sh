@@ -79,14 +79,17 @@ convert_to_model() {
     expect_copy modelSizeField "$2"
 }
 
-# The outer top-left corner: the client area's place less the frame the window manager added.
-outer_position() {
-    local x y left top
-    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
-    read -r left _ top _ < <(xprop -id "$1" -notype _NET_FRAME_EXTENTS |
-        sed 's/.*= *//; s/,/ /g')
-    echo "$((x - left)),$((y - top))"
+# Where the inner area lies on the screen. Under Wine the X window manager draws the frame, and
+# Wine keeps the inner area where Windows' own frame, placed at (300, 300), would put it: at the
+# same left edge, below Windows' title bar.
+inner_position() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        END {print x "," y}'
+}
+placed_at_300() {
+    local x y
+    IFS=, read -r x y < <(inner_position "$1")
+    [ "$x" -eq 300 ] && [ "$y" -gt 300 ] && [ "$y" -le 340 ]
 }
 
 screenshot() {
@@ -121,14 +124,14 @@ check_zip() {
 check_window_and_conversions() {
     start_program "$unpacked"
     [ "$(inner_size "$MAIN")" = "205x120" ] || fail "inner size is $(inner_size "$MAIN")"
-    [ "$(outer_position "$MAIN")" = "300,300" ] || fail "outer corner at $(outer_position "$MAIN")"
+    placed_at_300 "$MAIN" || fail "inner area at $(inner_position "$MAIN")"
     [ -n "$(icon_sizes "$MAIN")" ] || fail "the window gives the window manager no icon"
     screenshot "$MAIN" main-window-start
     click_widget "$MAIN" originalSizeField
     type_text 250
     press Return
     expect_copy modelSizeField "2,87"
-    pass "1: the window at (300, 300) with a 205 x 120 inner area; 250 and Return give 2,87; Ctrl+C copies it"
+    pass "1: the window at (300, 300) (inner area at $(inner_position "$MAIN")), 205 x 120 inside; 250 and Return give 2,87; Ctrl+C copies it"
 
     set_clipboard "12,5"
     click_widget "$MAIN" pasteModelButton

@@ -12,6 +12,7 @@ qt=$("$root/tools/windows/build-qt.sh" | tail -n 1)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "$@"
-cmake --build "$build" -j "$jobs"
+# The downloads first, then the tests.
 cmake --build "$build" -j "$jobs" --target windows_zip windows_setup
+cmake --build "$build" -j "$jobs"
 ls -l "$build"/vantrelo-*-windows-x86_64.zip "$build"/vantrelo-*-setup.exe
