@@ -4,6 +4,7 @@
 set(VANTRELO_ICO ${PROJECT_BINARY_DIR}/windows/vantrelo.ico)
 include_guard(GLOBAL)
 
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/windows)
 add_custom_command(OUTPUT ${VANTRELO_ICO}
     COMMAND $<TARGET_FILE:icon_pixels> ${VANTRELO_ICO} ${VANTRELO_ICON_PNGS}
     DEPENDS icon_pixels ${VANTRELO_ICON_PNGS}
