@@ -93,7 +93,7 @@ test-package: package
 WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
 	binutils-mingw-w64-x86-64 ninja-build perl python3 googletest nsis zip unzip \
-	wine wine64 fonts-wine x11-xkb-utils x11-apps
+	wine wine64 fonts-wine x11-xkb-utils
 .PHONY: windows test-windows
 windows: deps
 	@tools/install-deps.sh $(WINDOWS_PACKAGES)

@@ -101,7 +101,7 @@ screenshot() {
     read -r left right top bottom < <(xprop -id "$window" -notype _NET_FRAME_EXTENTS |
         sed 's/.*= *//; s/,/ /g')
     mkdir -p "$shots"
-    xwd -root -silent | convert xwd:- -crop \
+    import -window root -crop \
         "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage \
         "$shots/$name.png"
 }
@@ -127,18 +127,19 @@ check_window_and_conversions() {
     placed_at_300 "$MAIN" || fail "inner area at $(inner_position "$MAIN")"
     [ -n "$(icon_sizes "$MAIN")" ] || fail "the window gives the window manager no icon"
     screenshot "$MAIN" main-window-start
-    click_widget "$MAIN" originalSizeField
-    type_text 250
-    press Return
-    expect_copy modelSizeField "2,87"
-    pass "1: the window at (300, 300) (inner area at $(inner_position "$MAIN")), 205 x 120 inside; 250 and Return give 2,87; Ctrl+C copies it"
-
+    # The paste comes first, while Wine owns no clipboard yet: once Wine has copied, it notices
+    # only some time later that another X program took the clipboard over.
     set_clipboard "12,5"
     click_widget "$MAIN" pasteModelButton
     click_widget "$MAIN" toOriginalButton
     expect_copy originalSizeField "1087,50"
     screenshot "$MAIN" main-window
-    pass "2: 12,5 pasted from the X clipboard converts back to 1087,50"
+    pass "1: 12,5 pasted from the X clipboard converts back to 1087,50, and Ctrl+C copies it"
+
+    set_field "$MAIN" originalSizeField 250
+    press Return
+    expect_copy modelSizeField "2,87"
+    pass "2: the window at (300, 300) (inner area at $(inner_position "$MAIN")), 205 x 120 inside; 250 and Return give 2,87"
 }
 
 check_log() {
@@ -215,7 +216,11 @@ check_second_copy_refused() {
 }
 
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrelo'
-registry_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n {$1 = $2 = ""; sub(/^ +/, ""); print}'; }
+# A value of the registry, empty when there is none.
+registry_value() {
+    { wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
+        awk -v n="$2" '$1 == n {$1 = $2 = ""; sub(/^ +/, ""); print}'
+}
 
 # A run that stopped half-way may have left its installation behind.
 remove_earlier_install() {
