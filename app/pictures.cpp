@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <future>
 #include <string>
 
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 #include "widget_test_support.h"
 
 namespace {

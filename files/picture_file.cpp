@@ -1,11 +1,8 @@
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
+
+#include "files/native_file.h"
 
 namespace {
 
@@ -15,30 +12,11 @@ constexpr std::uint32_t kInfoHeaderBytes = 40;
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
-class ClosingFd {
-  public:
-    explicit ClosingFd(int fd) : fd_(fd) {}
-    ~ClosingFd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ClosingFd(const ClosingFd&) = delete;
-    ClosingFd& operator=(const ClosingFd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-bool ReadAll(int fd, std::string& bytes, std::size_t size) {
+bool ReadAll(NativeFile& file, std::string& bytes, std::size_t size) {
     bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::ptrdiff_t got = file.Read(bytes.data() + done, size - done);
         if (got <= 0) {
             return false;  // an error, or a file that shrank while it was read
         }
@@ -83,13 +61,13 @@ bool FitsDepth(std::uint32_t compression, std::uint32_t bits) {
 
 bool ReadPictureFile(const char* path, std::string& bytes) {
     bytes.clear();
-    const ClosingFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > kMostPictureFileBytes) {
+    NativeFile file;
+    std::uint64_t size = 0;
+    if (file.OpenSharedForReading(path) != FileError::None || !file.Size(size) ||
+        size > kMostPictureFileBytes) {
         return false;
     }
-    if (!ReadAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) {
+    if (!ReadAll(file, bytes, static_cast<std::size_t>(size))) {
         bytes.clear();
         return false;
     }
