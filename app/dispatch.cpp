@@ -105,7 +105,8 @@ struct KeyRow {
     ShortcutId shortcut;
 };
 
-// The four keys, each with exactly its modifiers, in the order they are registered.
+// The keys of the four shortcuts, each with exactly its modifiers; Return and the keypad's Enter
+// are one shortcut.
 const KeyRow kKeyTable[] = {
     {Qt::Key_C, Qt::ControlModifier, ShortcutId::CopyNumber},
     {Qt::Key_V, Qt::ControlModifier, ShortcutId::PasteNumber},

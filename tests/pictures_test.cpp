@@ -92,6 +92,30 @@ TEST(Pictures, ADamagedBmpGivesAnEmptyPicture) {
     }
 }
 
+// The key pictures are the ones whose rows are padded: 70 pixels of 24 bits are 210 bytes, stored
+// as 212. Each file here is cut short with its file header changed to agree with the cut, so
+// that only the size of the padded rows can tell that pixels are missing.
+TEST(Pictures, ADamagedKeyPictureCutShortGivesAnEmptyPicture) {
+    constexpr const char* kEscapePath = "Assets/ESC.bmp";
+    ScopedWorkingDirectory folder;
+    folder.CopyPictures();
+    const std::string intact = ReadFileBytes(kEscapePath);
+    ASSERT_EQ(intact.size(), 54u + 212u * 20u) << "the shipped 70 × 20 picture";
+    const std::size_t unpadded = 54u + 210u * 20u;
+    for (const std::size_t size : {intact.size() - 1, intact.size() - 2, unpadded}) {
+        SCOPED_TRACE(size);
+        std::string cut = intact.substr(0, size);
+        Put32(cut, 2, static_cast<std::uint32_t>(size));
+        WriteFileBytes(kEscapePath, cut);
+        const Pictures pictures = Pictures::Load();
+        EXPECT_TRUE(pictures[Picture::Escape].isNull());
+        EXPECT_FALSE(pictures[Picture::Return].isNull()) << "the others still load";
+    }
+    // The control: the same change to the file header on the whole file keeps the picture.
+    WriteFileBytes(kEscapePath, intact);
+    EXPECT_EQ(Pictures::Load()[Picture::Escape].size(), QSize(70, 20));
+}
+
 TEST(Pictures, IntactBmpsLoadWithTheirSizes) {
     ScopedWorkingDirectory folder;
     folder.CopyPictures();

@@ -9,7 +9,7 @@ packages=(
     qt6-translations-l10n
     xvfb xauth xdotool xclip x11-utils x11-xserver-utils wmctrl openbox imagemagick strace
     weston xwayland qt6-wayland
-    locales desktop-file-utils dpkg-dev clang-format
+    locales desktop-file-utils dpkg-dev clang-format clang-tidy
     lintian appstream man-db groff-base
     # The full-disk test formats and loop-mounts a small ext4 image where the machine allows it.
     e2fsprogs mount

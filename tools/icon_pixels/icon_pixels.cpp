@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         const QImage image = AsTheWindowSystemGetsIt(decoded);
         const std::string size = std::to_string(image.width());
         arrays += PixelArray(image);
-        table += "    {" + size + ", kPixels" + size + "},\n";
+        table.append("    {").append(size).append(", kPixels").append(size).append("},\n");
     }
     const std::string source =
         "// Made by tools/icon_pixels from the icon pictures while the program was built.\n"
