@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWidget>
+#include <array>
 
 #include "app/help_window.h"
 #include "app/log_notice.h"
@@ -34,15 +36,56 @@ QSize FieldTextArea(QSize size) {
         .size();
 }
 
-bool Fits(const QFontMetrics& metrics, const FixedText& text) {
+// Room left over for what the sum of a text's advances leaves out: rounding to whole pixels, and
+// kerning, which narrows or widens a Latin text by a pixel or two at most.
+constexpr qreal kLayoutSlack = 3.0;
+
+// A text's width on one line from its characters' advances alone. Laying a text out costs many
+// times more, and at start most texts are far from their box's edge; only those near it are laid
+// out. The texts are Latin-1 but for no character, and share most of their letters, so each
+// letter's advance is asked of the font once.
+class QuickWidths {
+  public:
+    explicit QuickWidths(const QFont& font) : metrics_(font) { advances_.fill(-1.0); }
+
+    qreal Of(const QString& text) {
+        qreal sum = 0;
+        for (const QChar character : text) {
+            const char16_t code = character.unicode();
+            if (code >= advances_.size()) {
+                sum += metrics_.horizontalAdvance(character);
+                continue;
+            }
+            if (advances_[code] < 0) {
+                advances_[code] = metrics_.horizontalAdvance(character);
+            }
+            sum += advances_[code];
+        }
+        return sum;
+    }
+
+  private:
+    QFontMetricsF metrics_;
+    std::array<qreal, 256> advances_;
+};
+
+bool FitsOnOneLine(const QFontMetrics& metrics, QuickWidths& quick, const QString& text,
+                   QSize room) {
+    if (metrics.height() > room.height()) {
+        return false;
+    }
+    if (quick.Of(text) + kLayoutSlack <= room.width()) {
+        return true;
+    }
+    return metrics.horizontalAdvance(text) <= room.width();
+}
+
+bool Fits(const QFontMetrics& metrics, QuickWidths& quick, const FixedText& text) {
     switch (text.box) {
         case FixedText::Box::Line:
-            return metrics.horizontalAdvance(text.text) <= text.size.width() &&
-                   metrics.height() <= text.size.height();
+            return FitsOnOneLine(metrics, quick, text.text, text.size);
         case FixedText::Box::Wrapping: {
-            // Most texts fit on one line; only the others need the costlier wrapped layout.
-            if (metrics.height() <= text.size.height() &&
-                metrics.horizontalAdvance(text.text) <= text.size.width()) {
+            if (FitsOnOneLine(metrics, quick, text.text, text.size)) {
                 return true;
             }
             const QRect needed =
@@ -50,11 +93,8 @@ bool Fits(const QFontMetrics& metrics, const FixedText& text) {
                                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text.text);
             return needed.width() <= text.size.width() && needed.height() <= text.size.height();
         }
-        case FixedText::Box::Field: {
-            const QSize area = FieldTextArea(text.size);
-            return metrics.horizontalAdvance(text.text) <= area.width() &&
-                   metrics.height() <= area.height();
-        }
+        case FixedText::Box::Field:
+            return FitsOnOneLine(metrics, quick, text.text, FieldTextArea(text.size));
     }
     return false;
 }
@@ -79,8 +119,9 @@ std::vector<FixedText> EveryFixedText() {
 
 bool FitsEveryText(const QFont& font, const std::vector<FixedText>& texts) {
     const QFontMetrics metrics(font);
+    QuickWidths quick(font);
     for (const FixedText& text : texts) {
-        if (!Fits(metrics, text)) {
+        if (!Fits(metrics, quick, text)) {
             return false;
         }
     }
