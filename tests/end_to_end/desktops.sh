@@ -51,7 +51,7 @@ check_fonts() {
     local name=$1 log="$scratch/fonts-$1.log"
     in_desktop "$name" "$build/tests/message_font_test" \
         --gtest_filter='MessageFont.IsTheDesktops*:MessageFont.*Whole' >"$log" 2>&1 ||
-        fail "$name: a text is cut: $(grep -E 'Failure|needs|Which' "$log" | head -n 20)"
+        fail "$name: a text is cut: $(grep -E 'needs |larger size|Failure' "$log" | head -n 20)"
     sed -n 's/^desktop font /    desktop font /p' "$log"
 }
 
