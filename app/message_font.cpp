@@ -42,8 +42,8 @@ constexpr qreal kLayoutSlack = 3.0;
 
 // A text's width on one line from its characters' advances alone. Laying a text out costs many
 // times more, and at start most texts are far from their box's edge; only those near it are laid
-// out. The texts are Latin-1 but for no character, and share most of their letters, so each
-// letter's advance is asked of the font once.
+// out. The texts are all Latin-1 and share most of their letters, so each letter's advance is
+// asked of the font once.
 class QuickWidths {
   public:
     explicit QuickWidths(const QFont& font) : metrics_(font) { advances_.fill(-1.0); }
