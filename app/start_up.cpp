@@ -64,7 +64,7 @@ int RunCalculator(char* programName) {
     IgnoreFileSizeSignal();
     PreferXWhereReachable();
     ExitCleanlyIfNoWindowCanOpen();
-    TurnOffScreenScaling();
+    UseWholeScreenScaling();
     QApplication application(argumentCount, arguments);
     StopWatchingForWindowFailure();
     UseGermanForQtTexts(application);

@@ -8,6 +8,9 @@ packages=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
     qt6-translations-l10n
     xvfb xauth xdotool xclip x11-utils x11-xserver-utils wmctrl openbox imagemagick strace
+    # What an ordinary desktop installs with Qt: the GTK platform theme and the fonts that GNOME and
+    # KDE give programs; the tests check the windows under each.
+    qt6-gtk-platformtheme fonts-cantarell fonts-noto-core fonts-dejavu-core
     weston xwayland qt6-wayland
     locales desktop-file-utils dpkg-dev clang-format clang-tidy
     lintian appstream man-db groff-base
