@@ -1,23 +1,42 @@
 #include "file_test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A folder of a new random name: creating it fails when the name is taken, so it is ours alone
+// (mkdtemp does the same on POSIX, but Windows has none).
+std::string MakeTemporaryFolder() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("vantrelo-test-" + std::to_string(random() % 1000000000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 ScopedWorkingDirectory::ScopedWorkingDirectory() {
     previous_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "vantrelo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    path_ = MakeTemporaryFolder();
+    if (path_.empty()) {
         ADD_FAILURE() << "cannot make a temporary folder";
         return;
     }
-    path_ = pattern;
     fs::current_path(path_);
 }
 
