@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/system_message_font.h"
+
 namespace {
 
 constexpr double kLayoutDpi = 96.0;
@@ -11,9 +13,7 @@ constexpr double kPointsPerInch = 72.0;
 }  // namespace
 
 QFont MessageFont() {
-    // The desktop theme's font for message boxes; without a theme that names one, Qt answers with
-    // the application's default font, which is then the system's font for messages too.
-    QFont font = QApplication::font("QMessageBoxLabel");
+    QFont font = SystemMessageFont();
     if (font.pixelSize() <= 0) {
         const int pixels = qRound(font.pointSizeF() * kLayoutDpi / kPointsPerInch);
         font.setPixelSize(qMax(pixels, 1));

@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
-#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -47,18 +45,6 @@ class SignalWhenHidden : public QObject {
   private:
     int signal_;
 };
-
-// Runs the application's loop as the program does, after `start` has been posted to it. A loop
-// that no signal ends is stopped after a generous deadline and reported with status 99, so that
-// a fault fails the test instead of hanging it; a passing run never waits for the deadline.
-int RunLoopAfter(QObject* context, const std::function<void()>& start) {
-    QTimer::singleShot(0, context, start);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, context, [] { QCoreApplication::exit(99); });
-    deadline.start(std::chrono::seconds(60));
-    return QCoreApplication::exec();
-}
 
 const std::string kLogHeaderBytes = std::string(kLogHeaderLine) + "\r\n";
 
