@@ -29,4 +29,13 @@ wineserver -p </dev/null >/dev/null 2>&1 || true
 wine wineboot </dev/null >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
+# A volume of a few pages, for the test of a disk that fills up in the middle of a row. Mounting
+# needs root; without it that test is skipped.
+small="$build/small-volume"
+mkdir -p "$small"
+if mountpoint -q "$small" || mount -t tmpfs -o size=64k vantrelo-small "$small" 2>/dev/null; then
+    export VANTRELO_SMALL_VOLUME="Z:$small"
+    trap 'wineserver -k >/dev/null 2>&1 || true; umount "$small" 2>/dev/null || true' EXIT
+fi
+
 ctest --test-dir "$build" --output-on-failure "$@"
