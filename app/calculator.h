@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/pictures.h"
-#include "conversion/scale_state.h"
+#include "conversion/numbers/scale_state.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
 

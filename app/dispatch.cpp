@@ -7,9 +7,9 @@
 #include "app/announcement.h"
 #include "app/help_window.h"
 #include "app/log_notice.h"
-#include "conversion/field_clipboard.h"
-#include "conversion/number_form.h"
-#include "conversion/scale_conversion.h"
+#include "conversion/fields/field_clipboard.h"
+#include "conversion/fields/scale_conversion.h"
+#include "conversion/numbers/number_form.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/accessibility.h"
 #include "app/announcement.h"
 #include "app/message_font.h"
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ const SpokenName kSpokenNames[] = {
 // clang-format on
 
 QString ScaleText(float value) {
-    return QString::fromStdString(FieldText(value, kScaleDecimals));
+    return QString::fromStdString(FormatFieldValue(value, kScaleDecimals));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "app/picture_button.h"
 #include "app/pictures.h"
-#include "conversion/number_fields.h"
-#include "conversion/scale_state.h"
+#include "conversion/fields/number_fields.h"
+#include "conversion/numbers/scale_state.h"
 
 // The calculator's window: seventeen widgets at fixed pixel positions. It only builds and holds
 // them; what a click or a key does is decided by the dispatch.

@@ -2,33 +2,10 @@
 
 #include <QPixmap>
 #include <array>
-#include <cstddef>
+
+#include "files/picture_names.h"
 
 // The twelve pictures, read once at start and shared by both windows.
-enum class Picture : std::size_t {
-    Help,
-    List,
-    ListActive,
-    Copy,
-    Paste,
-    Delete,
-    ArrowLeft,
-    ArrowRight,
-    CtrlC,
-    CtrlV,
-    Return,
-    Escape,
-};
-
-inline constexpr std::size_t kPictureCount = 12;
-
-// Where each picture is read from, relative to the current directory, in loading order.
-inline constexpr std::array<const char*, kPictureCount> kPictureFiles = {
-    "Assets/help.bmp",   "Assets/list.bmp",   "Assets/list_active.bmp", "Assets/copy.bmp",
-    "Assets/paste.bmp",  "Assets/delete.bmp", "Assets/arrow_left.bmp",  "Assets/arrow_right.bmp",
-    "Assets/STRG+C.bmp", "Assets/STRG+V.bmp", "Assets/Return.bmp",      "Assets/ESC.bmp",
-};
-
 class Pictures {
   public:
     // Reads every picture file in table order. A file that is missing, not a regular file, or not

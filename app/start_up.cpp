@@ -12,7 +12,7 @@
 #include "app/toolkit_settings.h"
 #include "app/window_failure.h"
 #include "app/window_platform.h"
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 #include "files/settings_file.h"
 
 namespace {

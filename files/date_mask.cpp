@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "conversion/ascii.h"
+#include "conversion/numbers/ascii.h"
 
 namespace {
 

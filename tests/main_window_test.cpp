@@ -141,7 +141,8 @@ TEST(MainWindow, EachButtonShowsThePictureFromItsFile) {
 TEST(MainWindow, IsAFixedWindowWithACloseBoxOnly) {
     CalculatorFixture fixture;
     MainWindow& window = *fixture.window;
-    EXPECT_EQ(window.windowTitle(), "Vantrelo 1.10");
+    // VANTRELO_VERSION is the project's version in CMake, handed to app_core and its tests.
+    EXPECT_EQ(window.windowTitle(), QString("Vantrelo " VANTRELO_VERSION));
     EXPECT_EQ(window.size(), QSize(205, 120));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.pos(), QPoint(300, 300));

@@ -1,4 +1,4 @@
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "conversion/field_clipboard.h"
-#include "conversion/scale_conversion.h"
-#include "conversion/scale_state.h"
+#include "conversion/fields/field_clipboard.h"
+#include "conversion/fields/scale_conversion.h"
+#include "conversion/numbers/scale_state.h"
 #include "widget_test_support.h"
 
 namespace {

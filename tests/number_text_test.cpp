@@ -1,4 +1,4 @@
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 
 #include <array>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "conversion/ascii.h"
-#include "conversion/float_rounding.h"
+#include "conversion/numbers/ascii.h"
+#include "conversion/numbers/float_rounding.h"
 
 namespace {
 
