@@ -138,6 +138,21 @@ TEST(SettingsOnWindows, SavesTheSameBytesAndLoadsThemBackInAFolderWithUmlauts) {
     EXPECT_EQ(OtherProgramOpens(L"Assets\\Korvane.ini"), 0u) << "released after each";
 }
 
+// The settings tell a missing file from an unreadable one by errno, which Windows' errors
+// must set as POSIX would.
+TEST(SettingsOnWindows, NoFileAndNoFolderAreNoFileAndAFolderInItsPlaceIsUnreadable) {
+    ScopedWorkingDirectory folder;
+    ScaleState loaded;
+    EXPECT_EQ(LoadSettings(loaded), SettingsSource::NoFile) << "no Assets folder";
+    std::filesystem::create_directory("Assets");
+    EXPECT_EQ(LoadSettings(loaded), SettingsSource::NoFile) << "no file in it";
+    std::filesystem::create_directory(kSettingsFilePath);
+    EXPECT_EQ(LoadSettings(loaded), SettingsSource::Unreadable) << "a folder in its place";
+    SaveSettings(ScaleState{22.5f, 160.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(std::filesystem::is_directory(kSettingsFilePath));
+    EXPECT_FALSE(std::filesystem::exists("Assets/Korvane.ini.new"));
+}
+
 TEST(SettingsOnWindows, AFileAnotherProgramHoldsIsLeftAsItWas) {
     ScopedWorkingDirectory folder;
     std::filesystem::create_directory("Assets");
