@@ -18,23 +18,36 @@ using namespace std::string_literals;
 
 constexpr UINT kWestern = 1252;
 
-void SkipUnlessWestern() {
-    if (GetACP() != kWestern) {
-        GTEST_SKIP() << "the system's code page is " << GetACP() << ", not 1252";
+// Wine takes the code page from the Unix locale (ru_RU: 1251, ja_JP: 932), Windows from the
+// system's language; the table can only be compared where it is 1252.
+class WesternCodePage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (GetACP() != kWestern) {
+            GTEST_SKIP() << "the system's code page is " << GetACP() << ", not 1252";
+        }
+    }
+};
+
+TEST(AnsiCodePage, IsTheSystemsCodePageWhateverItIs) {
+    ::testing::Test::RecordProperty("GetACP", static_cast<int>(GetACP()));
+    // What any 8-bit code page does: ASCII as it is, a character past U+FFFF as one '?', and
+    // back again.
+    EXPECT_EQ(Utf8ToAnsi("Model-Scale: 87.5"), "Model-Scale: 87.5");
+    EXPECT_EQ(AnsiToUtf8("Model-Scale: 87.5"), "Model-Scale: 87.5");
+    if (GetACP() != CP_UTF8) {
+        EXPECT_EQ(Utf8ToAnsi("x😀y"), "x?y");
     }
 }
 
-TEST(AnsiCodePage, IsTheSystemsCodePage) {
-    ::testing::Test::RecordProperty("GetACP", static_cast<int>(GetACP()));
-    SkipUnlessWestern();
+TEST_F(WesternCodePage, IsTheSystemsConversion) {
     // The control that the system's conversion is used and not a table of our own: in 1252
     // the euro sign is 0x80 and "ß" is 0xDF.
     EXPECT_EQ(Utf8ToAnsi("€ß"), "\x80\xDF");
     EXPECT_EQ(AnsiToUtf8("\x80\xDF"), "€ß");
 }
 
-TEST(AnsiCodePage, EveryByteDecodesAsTheTableDecodesItAndEncodesBack) {
-    SkipUnlessWestern();
+TEST_F(WesternCodePage, EveryByteDecodesAsTheTableDecodesItAndEncodesBack) {
     for (int b = 0; b < 256; ++b) {
         SCOPED_TRACE(b);
         const std::string byte(1, static_cast<char>(b));
@@ -52,8 +65,7 @@ struct EncodeCase {
 
 // What the code page cannot hold becomes '?', never a look-alike: the system's best fit would
 // write "A" for "Ā" and "8" for "∞" into a file that is read back as a number.
-TEST(AnsiCodePage, EncodesTheUnrepresentableAndTheMalformedAsTheTableDoes) {
-    SkipUnlessWestern();
+TEST_F(WesternCodePage, EncodesTheUnrepresentableAndTheMalformedAsTheTableDoes) {
     const EncodeCase cases[] = {
         {"ascii", "Model-Scale: 87.5", "Model-Scale: 87.5"},
         {"umlauts and euro", "Maß Öl ü €", "Ma\xDF \xD6l \xFC \x80"},
@@ -78,8 +90,7 @@ TEST(AnsiCodePage, EncodesTheUnrepresentableAndTheMalformedAsTheTableDoes) {
 
 // The system's calls count in int and the texts go through in pieces: a character on the
 // border between two pieces must come out whole.
-TEST(AnsiCodePage, LongTextsComeOutWholeAcrossThePieces) {
-    SkipUnlessWestern();
+TEST_F(WesternCodePage, LongTextsComeOutWholeAcrossThePieces) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     for (const std::size_t before : {kPiece - 1, kPiece, kPiece + 1}) {
         SCOPED_TRACE(before);
