@@ -17,6 +17,9 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CA
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null
 mkdir -p "$HOME"
 
+# A server left from an earlier run (or still ending) would keep this run's from starting.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wine wineboot --init </dev/null >/dev/null 2>&1
     wineserver -w
