@@ -89,8 +89,7 @@ bool TextFile::WriteLine(std::string_view text, TextEncoding encoding) {
     if (!file_.IsOpen() || forReading_ || writeFailed_) {
         return false;
     }
-    std::string bytes =
-        encoding == TextEncoding::Ansi ? Utf8ToAnsi(text) : WithoutZeros(text);
+    std::string bytes = encoding == TextEncoding::Ansi ? Utf8ToAnsi(text) : WithoutZeros(text);
     if (writeThrough_) {
         bytes += "\r\n";
         const std::size_t done = file_.WriteAll(bytes.data(), bytes.size());
