@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -309,8 +310,9 @@ bool NativeFile::IsOpen() const {
 }
 
 bool SyncFolderOf(const std::string&) {
-    // A new name is on the disk once the rename that made it returns: MoveOver writes through,
-    // and a created file's entry is part of the file system's journal flushed with its data.
+    // Windows has no call that hands a folder to the disk. The settings file's new name is on the
+    // disk when MoveOver's rename returns (it writes through); a new log's name rests on the
+    // file system's own journal, which NTFS writes out when the file is flushed.
     return true;
 }
 
