@@ -24,4 +24,6 @@ struct Calculator {
     // that could not be read is saved over only when the person has set a ratio of their own.
     SettingsSource settingsSource = SettingsSource::NoFile;
     std::array<QString, 2> scaleTextsAtStart;
+    // Whether the log was stopped and the ratio saved for the end already.
+    bool saved = false;
 };

@@ -12,6 +12,8 @@
 #include "app/log_notice.h"
 #include "app/main_window.h"
 
+#include "app/system_message_font.h"
+
 namespace {
 
 constexpr double kLayoutDpi = 96.0;
@@ -140,9 +142,7 @@ QFont FittedFont(QFont desktopFont, const std::vector<FixedText>& texts) {
 }
 
 QFont MessageFont() {
-    // The desktop theme's font for message boxes; without a theme that names one, Qt answers with
-    // the application's default font, which is then the system's font for messages too.
-    const QFont desktopFont = QApplication::font("QMessageBoxLabel");
+    const QFont desktopFont = SystemMessageFont();
     // Remembered by the desktop font's description and the size found for it, not as a QFont,
     // which must not outlive the application object.
     static QString measuredFont;

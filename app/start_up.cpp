@@ -44,7 +44,11 @@ void OpenCalculator(Calculator& calculator) {
                      [&calculator] { EndLoops(calculator, EndRequest::CloseRequest); });
 }
 
-void ShutDown(Calculator& calculator) {
+void StopLoggingAndSave(Calculator& calculator) {
+    if (calculator.saved) {
+        return;
+    }
+    calculator.saved = true;
     StopLogging(calculator.log);
     if (ShouldSaveSettings(calculator)) {
         // The ratio the fields show, not the one of the last conversion: a ratio typed and never
@@ -54,6 +58,10 @@ void ShutDown(Calculator& calculator) {
         calculator.scale.modelScale = ReadFieldValue(*fields.modelScaleField);
         SaveSettings(calculator.scale);
     }
+}
+
+void ShutDown(Calculator& calculator) {
+    StopLoggingAndSave(calculator);
     calculator.window->hide();
     calculator.window.reset();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/windows_1252.h"
+#include "files/ansi_code_page.h"
 
 namespace {
 
@@ -89,8 +89,7 @@ bool TextFile::WriteLine(std::string_view text, TextEncoding encoding) {
     if (!file_.IsOpen() || forReading_ || writeFailed_) {
         return false;
     }
-    std::string bytes =
-        encoding == TextEncoding::Ansi ? Utf8ToWindows1252(text) : WithoutZeros(text);
+    std::string bytes = encoding == TextEncoding::Ansi ? Utf8ToAnsi(text) : WithoutZeros(text);
     if (writeThrough_) {
         bytes += "\r\n";
         const std::size_t done = file_.WriteAll(bytes.data(), bytes.size());
@@ -158,7 +157,7 @@ std::string TextFile::ReadLine(TextEncoding encoding, std::size_t keepAtMost) {
     } else if (terminator == '\r') {
         ConsumeLfAfterCr();
     }
-    return encoding == TextEncoding::Ansi ? Windows1252ToUtf8(line) : line;
+    return encoding == TextEncoding::Ansi ? AnsiToUtf8(line) : line;
 }
 
 // Appends the line's bytes, up to keepAtMost in all, and consumes its terminator. Returns the

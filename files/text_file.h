@@ -8,7 +8,8 @@
 #include "files/file_replacement.h"
 #include "files/native_file.h"
 
-enum class TextEncoding { Utf8, Ansi };  // Ansi is Windows-1252 here
+// Ansi is the system's 8-bit code page (files/ansi_code_page.h).
+enum class TextEncoding { Utf8, Ansi };
 
 enum class CreateNewOutcome { Created, NameTaken, Failed };
 
@@ -50,7 +51,7 @@ class TextFile {
     bool CommitReplacement();
 
     // Writes the text in the encoding, then CR LF. Zero characters in the text are dropped,
-    // because a zero byte would end the line for a reader. In Ansi, characters Windows-1252
+    // because a zero byte would end the line for a reader. In Ansi, characters the code page
     // cannot represent (and malformed UTF-8 bytes) become '?'. Does nothing unless the file was
     // opened for writing. False when the line could not be written whole (and after any earlier
     // failure): with write-through on, the part of the line that reached the file is taken back,
@@ -67,7 +68,7 @@ class TextFile {
     void CloseAndRemove();
 
     // Reads the next line: up to LF, CR, CR LF, a zero byte or the end of the file, without the
-    // terminator. Ansi decodes Windows-1252 to UTF-8; Utf8 returns the raw bytes. The whole line
+    // terminator. Ansi decodes the code page to UTF-8; Utf8 returns the raw bytes. The whole line
     // is consumed, but only its first keepAtMost raw bytes are kept. At the end of the file, after
     // a read error, or on a file not opened for reading: empty text, on every further call.
     std::string ReadLine(TextEncoding encoding, std::size_t keepAtMost = std::string::npos);

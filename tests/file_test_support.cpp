@@ -1,25 +1,48 @@
 #include "file_test_support.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace fs = std::filesystem;
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantrelo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot make a temporary folder";
-        return;
+namespace {
+
+// A folder of a new random name: creating it fails when the name is taken, so it is ours alone
+// (mkdtemp does the same on POSIX, but Windows has none).
+std::string MakeTemporaryFolder() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("vantrelo-test-" + std::to_string(random() % 1000000000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            return candidate.string();
+        }
     }
-    path_ = pattern;
+    return "";
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() : path_(MakeTemporaryFolder()) {
+    if (path_.empty()) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+    }
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -49,15 +72,32 @@ void ScopedWorkingDirectory::CopyPictures() const {
     }
 }
 
+#ifdef _WIN32
+// On Windows another copy holds a file by opening it without sharing.
+HeldLock::HeldLock(const std::string& path) {
+    const HANDLE handle =
+        ::CreateFileW(fs::u8path(path).wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    locked_ = handle != INVALID_HANDLE_VALUE;
+    fd_ = locked_ ? reinterpret_cast<std::intptr_t>(handle) : -1;
+}
+
+HeldLock::~HeldLock() {
+    if (fd_ != -1) {
+        ::CloseHandle(reinterpret_cast<HANDLE>(fd_));
+    }
+}
+#else
 HeldLock::HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    locked_ = fd_ >= 0 && ::flock(static_cast<int>(fd_), LOCK_EX | LOCK_NB) == 0;
 }
 
 HeldLock::~HeldLock() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        ::close(static_cast<int>(fd_));
     }
 }
+#endif
 
 bool CanLockNow(const std::string& path) {
     return HeldLock(path).locked();

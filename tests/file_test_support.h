@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ class ScopedWorkingDirectory {
     TemporaryFolder folder_;
 };
 
-// Another holder of a file, as a second running copy of the program would be: its own open file
-// description with an exclusive flock on it, held while the object lives.
+// Another holder of a file, as a second running copy of the program would be, held while the
+// object lives: its own open file description with an exclusive flock on it, or on Windows a
+// handle opened without sharing.
 class HeldLock {
   public:
     explicit HeldLock(const std::string& path);
@@ -49,7 +51,7 @@ class HeldLock {
     bool locked() const { return locked_; }
 
   private:
-    int fd_;
+    std::intptr_t fd_ = -1;  // the descriptor, or on Windows the handle
     bool locked_ = false;
 };
 

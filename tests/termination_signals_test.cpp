@@ -6,8 +6,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
-#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
