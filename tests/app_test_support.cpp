@@ -105,12 +105,3 @@ QImage PixelsOf(const QPixmap& picture) {
 QImage PixelsOfFile(const char* path) {
     return QImage(QString::fromLatin1(path), "BMP").convertToFormat(QImage::Format_ARGB32);
 }
-
-int RunLoopAfter(QObject* context, const std::function<void()>& start) {
-    QTimer::singleShot(0, context, start);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, context, [] { QCoreApplication::exit(99); });
-    deadline.start(std::chrono::seconds(60));
-    return QCoreApplication::exec();
-}

@@ -33,12 +33,6 @@ struct TwoFieldWindow {
 // The main window's child that has the keyboard focus, or nullptr when none has it.
 QWidget* FocusedChild(const MainWindow& window);
 
-// Runs the application's loop as the program does, after `start` has been posted to it, and
-// returns its exit status. A loop that nothing ends is stopped after a generous deadline with
-// status 99, so that a fault fails the test instead of hanging it; a passing run never waits for
-// the deadline.
-int RunLoopAfter(QObject* context, const std::function<void()>& start);
-
 // Runs the check on the next modal window as soon as it is shown, then closes it with its OK
 // button. Used for the notice, whose exec() would otherwise wait for a person.
 void AnswerNextNotice(std::function<void(QMessageBox&)> check);
