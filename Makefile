@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package format clean bench
+.PHONY: all deps configure build run test package format clean bench pictures
 
 all: build
 
@@ -22,13 +22,23 @@ build: configure
 run: build
 	cd $(BUILD_DIR)/portable && ./vantrelo
 
-test: build test-sanitize test-package
+# The main build's tests first, since they give the quickest answer; then the sanitizer build
+# and the package, each of which builds everything once more.
+test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitize test-package
+
+# Only the tests of one kind, by their ctest label: make test-label LABEL=widget (unit, widget,
+# end-to-end, package).
+LABEL ?= unit
+.PHONY: test-label
+test-label: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L '^$(LABEL)$$'
 
 # The libraries, the unit and widget tests and the fuzz corpora once more, in a folder of their
 # own, under AddressSanitizer and UndefinedBehaviorSanitizer: any report fails its test. The build
 # is unoptimised, because building is what takes the time here. The end-to-end test drives the
-# installed program under X and is left to the main build.
+# installed program under X and is left to the main build, as are the package's checks.
 SANITIZE_BUILD_DIR ?= build-asan
 SANITIZE_BUILD_TYPE ?= Debug
 SANITIZER_OPTIONS = \
@@ -39,7 +49,7 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(SANITIZE_BUILD_TYPE) \
 		-DVANTRELO_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	$(SANITIZER_OPTIONS) ctest --test-dir $(SANITIZE_BUILD_DIR) -E end_to_end \
+	$(SANITIZER_OPTIONS) ctest --test-dir $(SANITIZE_BUILD_DIR) -L '^(unit|widget)$$' \
 		--output-on-failure -j $(JOBS)
 
 # Runs each fuzz target under libFuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=300), built with
@@ -110,11 +120,23 @@ format:
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
-# clang-tidy with the checks in .clang-tidy, on the program's own sources, using the main build's
-# compile commands.
+# clang-tidy with the checks in .clang-tidy, on the program's own sources and tools, using the
+# main build's compile commands (the build also makes the headers that Qt's moc writes). A
+# pathspec's * also matches "/", so files in subfolders are found wherever they move. Left out,
+# because this build has no compile commands for them: the Windows-only files, and the check over
+# all floats (make every-float builds it). Any finding fails the target.
+TIDY_FILES = 'app/*.cpp' 'conversion/*.cpp' 'files/*.cpp' 'tools/*.cpp' \
+	':!:*_windows.cpp' ':!:tools/every_float/*'
 .PHONY: tidy
-tidy: configure
-	clang-tidy -p $(BUILD_DIR) --quiet $$(git ls-files 'app/*.cpp' 'conversion/*.cpp' 'files/*.cpp')
+tidy: build
+	git ls-files -z $(TIDY_FILES) | xargs -0 -n 4 -P $(JOBS) \
+		clang-tidy -p $(BUILD_DIR) --quiet --warnings-as-errors='*'
 
+# Draws the pictures in Assets/ and the icons in app/icons/ again; see CONTRIBUTING.md.
+pictures: build
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/draw_pictures/draw_pictures .
+
+# Every build folder that a target of this file makes.
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(PACKAGE_BUILD_DIR) $(FUZZ_BUILD_DIR) \
+		$(BENCH_BUILD_DIR) $(EVERY_FLOAT_BUILD_DIR)

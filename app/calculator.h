@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/pictures.h"
-#include "conversion/scale_state.h"
+#include "conversion/numbers/scale_state.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
 
@@ -24,4 +24,6 @@ struct Calculator {
     // that could not be read is saved over only when the person has set a ratio of their own.
     SettingsSource settingsSource = SettingsSource::NoFile;
     std::array<QString, 2> scaleTextsAtStart;
+    // Whether the log was stopped and the ratio saved for the end already.
+    bool saved = false;
 };

@@ -7,9 +7,9 @@
 #include "app/announcement.h"
 #include "app/help_window.h"
 #include "app/log_notice.h"
-#include "conversion/field_clipboard.h"
-#include "conversion/number_form.h"
-#include "conversion/scale_conversion.h"
+#include "conversion/fields/field_clipboard.h"
+#include "conversion/fields/scale_conversion.h"
+#include "conversion/numbers/number_form.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ struct KeyRow {
     ShortcutId shortcut;
 };
 
-// The four keys, each with exactly its modifiers, in the order they are registered.
+// The keys of the four shortcuts, each with exactly its modifiers; Return and the keypad's Enter
+// are one shortcut.
 const KeyRow kKeyTable[] = {
     {Qt::Key_C, Qt::ControlModifier, ShortcutId::CopyNumber},
     {Qt::Key_V, Qt::ControlModifier, ShortcutId::PasteNumber},

@@ -6,8 +6,9 @@
 
 class QKeyEvent;
 
-// The ids of the main window's four keyboard shortcuts.
-enum class ShortcutId { CopyNumber = 1, PasteNumber = 2, Compute = 13, ClearNumber = 27 };
+// The main window's four keyboard shortcuts: Ctrl+C, Ctrl+V, Return (or the keypad's Enter) and
+// Escape.
+enum class ShortcutId { CopyNumber, PasteNumber, Compute, ClearNumber };
 
 // Which shortcut a key press is, if any: only with exactly its modifiers (the keypad's Enter
 // counts as Return).

@@ -1,6 +1,7 @@
 #include "app/event_loops.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 
 #include "app/calculator.h"
@@ -21,6 +22,40 @@ ModalScope::~ModalScope() {
     if (focused_) {
         focused_->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+namespace {
+
+// Owned by the modal window, so that the blocked window is watched only while it is open.
+class ActivationReturner : public QObject {
+  public:
+    ActivationReturner(QWidget& blocked, QWidget& modal) : QObject(&modal), modal_(modal) {
+        blocked.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            // Queued: the window manager finishes its activation first, then this one follows.
+            QMetaObject::invokeMethod(
+                this, [this] { GiveBack(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void GiveBack() {
+        modal_.raise();
+        modal_.activateWindow();
+    }
+
+    QWidget& modal_;
+};
+
+}  // namespace
+
+void HandActivationBack(QWidget& blocked, QWidget& modal) {
+    new ActivationReturner(blocked, modal);
 }
 
 void EndLoops(const Calculator& calculator, EndRequest request) {

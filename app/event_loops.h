@@ -33,6 +33,12 @@ class ModalScope {
     bool disabled_;
 };
 
+// While `modal` exists, each activation of `blocked` is handed back to `modal`, which is raised
+// too, after the window manager has done its part. A window manager that does not know that
+// `blocked` waits for `modal` (kwin_x11 even with the notice's owner set) activates and raises
+// it on a click. Nothing is left behind once `modal` is destroyed.
+void HandActivationBack(QWidget& blocked, QWidget& modal);
+
 // Why the loops are asked to end.
 enum class EndRequest {
     CloseRequest,       // the main window's close box, or the window manager's close

@@ -55,6 +55,19 @@ constexpr int kBorderedCaptionX = 52;
 constexpr int kKeyCaptionX = 100;
 constexpr int kFrameWidth = 2;
 
+int CaptionX(Row kind) {
+    return kind == Row::Bordered ? kBorderedCaptionX : kKeyCaptionX;
+}
+
+// A heading spans the window less a margin of 10 on either side; a caption runs from beside its
+// picture to 20 before the right edge.
+QSize TextSize(const HelpRow& row, int innerWidth) {
+    if (row.kind == Row::Heading) {
+        return {innerWidth - 20, 20};
+    }
+    return {innerWidth - (CaptionX(row.kind) + 20), row.captionHeight};
+}
+
 QLabel* AddText(QWidget* window, const QString& text, QRect box) {
     auto* label = new QLabel(text, window);
     label->setAccessibleName(text);
@@ -78,40 +91,14 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
         view->setLineWidth(kFrameWidth);
     }
     if (!picture.isNull()) {
-        view->setPixmap(picture);
+        // The view has no face of its own: the picture lies on the window's background.
+        view->setPixmap(PictureOn(picture, window->palette().color(QPalette::Window),
+                                  window->devicePixelRatio()));
         view->resize(picture.width() + 2 * frame, picture.height() + 2 * frame);
     }
     view->show();
     return view;
 }
-
-// The window manager does not know that the disabled main window waits for the help window (it
-// has no owner, so no transient relation tells it), and a click on the main window raises it over
-// the help window. Each time the main window is activated while help is open, this gives the
-// activation back to the help window and raises it, after the window manager has done its part.
-class ActivationReturner : public QObject {
-  public:
-    ActivationReturner(QWidget& watched, QWidget& help) : QObject(&help), help_(help) {
-        watched.installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate) {
-            QMetaObject::invokeMethod(
-                this, [this] { GiveBack(); }, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    void GiveBack() {
-        help_.raise();
-        help_.activateWindow();
-    }
-
-    QWidget& help_;
-};
 
 }  // namespace
 
@@ -139,19 +126,28 @@ void HelpWindow::BuildContents(int innerWidth) {
                 setAccessibleDescription(text);
             }
             firstHeading = false;
-            ExposeWithRole(AddText(this, text, {10, y, innerWidth - 20, 20}), QAccessible::Heading);
+            ExposeWithRole(AddText(this, text, {{10, y}, TextSize(row, innerWidth)}),
+                           QAccessible::Heading);
         } else {
             const bool bordered = row.kind == Row::Bordered;
-            const int captionX = bordered ? kBorderedCaptionX : kKeyCaptionX;
+            const int captionX = CaptionX(row.kind);
             QLabel* view =
                 AddView(this, pictures_[row.picture], {kViewX, y, bordered ? 20 : 70, 20}, bordered,
                         QString::fromUtf8(row.pictureName));
             // The caption labels its picture, so that a reader says the two as one row.
-            AddText(this, text, {captionX, y + 3, innerWidth - (captionX + 20), row.captionHeight})
-                ->setBuddy(view);
+            AddText(this, text, {{captionX, y + 3}, TextSize(row, innerWidth)})->setBuddy(view);
         }
         y += kRowStep;
     }
+}
+
+std::vector<FixedText> HelpWindowTexts() {
+    std::vector<FixedText> texts;
+    for (const HelpRow& row : kHelpRows) {
+        texts.push_back(
+            {QString::fromUtf8(row.text), TextSize(row, kInnerWidth), FixedText::Box::Wrapping});
+    }
+    return texts;
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {
@@ -169,8 +165,9 @@ void ShowHelpWindow(Calculator& calculator) {
     help.show();
     help.activateWindow();
     help.BuildContents(help.width());
-    // Owned by the help window: the main window is watched only while help is open.
-    new ActivationReturner(main, help);
+    // The window manager does not know that the disabled main window waits for the help window
+    // (it has no owner, so no transient relation tells it).
+    HandActivationBack(main, help);
     QEventLoop loop;
     QObject::connect(&help, &HelpWindow::closeRequested, &loop, &QEventLoop::quit);
     calculator.helpLoop = &loop;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
+
+#include "app/message_font.h"
 
 #include "app/pictures.h"
 
@@ -28,6 +31,9 @@ class HelpWindow : public QWidget {
 };
 
 inline constexpr const char* kHelpWindowTitle = "Hilfe";
+
+// The headings and captions in the boxes the window gives them at its inner width of 305.
+std::vector<FixedText> HelpWindowTexts();
 
 // Shows the help window and returns when it has been closed. Meanwhile the main window is
 // disabled; afterwards it is enabled and active again, with the focus where it was.

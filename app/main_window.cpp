@@ -5,13 +5,27 @@
 #include "app/accessibility.h"
 #include "app/announcement.h"
 #include "app/message_font.h"
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
 namespace {
 
 constexpr int kInnerWidth = 205;
 constexpr int kInnerHeight = 120;
 constexpr QPoint kScreenPosition{300, 300};
+
+constexpr QRect kOriginalScaleBox{45, 10, 50, 20};
+constexpr QRect kRatioSeparatorBox{95, 10, 20, 20};
+constexpr QRect kModelScaleBox{115, 10, 50, 20};
+constexpr QRect kOriginalLabelBox{10, 40, 75, 20};
+constexpr QRect kOriginalSizeBox{10, 60, 75, 20};
+constexpr QRect kModelLabelBox{120, 40, 75, 20};
+constexpr QRect kModelSizeBox{120, 60, 75, 20};
+
+// The widest numbers the fields show in use, which the font must fit: ratios up to 1000,0 and
+// sizes up to 12500,00.
+constexpr const char* kWidestScaleText = "1000,0";
+constexpr const char* kWidestSizeText = "12500,00";
+constexpr const char* kRatioSeparatorText = " : ";
 
 void Name(QWidget* widget, const char* objectName, const QString& accessibleName) {
     widget->setObjectName(QString::fromLatin1(objectName));
@@ -69,7 +83,7 @@ const SpokenName kSpokenNames[] = {
 // clang-format on
 
 QString ScaleText(float value) {
-    return QString::fromStdString(FieldText(value, kScaleDecimals));
+    return QString::fromStdString(FormatFieldValue(value, kScaleDecimals));
 }
 
 }  // namespace
@@ -93,16 +107,17 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     // state beside it would say it twice. A press through assistive technology clicks it.
     ExposeWithRole(logToggleButton, QAccessible::Button);
     helpButton = AddButton(this, "helpButton", {180, 0, 25, 25}, pictures[Picture::Help], "Hilfe");
-    originalScaleField = AddField(this, "originalScaleField", {45, 10, 50, 20}, left,
+    originalScaleField = AddField(this, "originalScaleField", kOriginalScaleBox, left,
                                   ScaleText(state.originalScale), "Original-Maßstab");
-    ratioSeparator = AddField(this, "ratioSeparator", {95, 10, 20, 20}, centre, " : ", "");
+    ratioSeparator =
+        AddField(this, "ratioSeparator", kRatioSeparatorBox, centre, kRatioSeparatorText, "");
     ratioSeparator->setReadOnly(true);
     ratioSeparator->setAccessibleName("Verhältnis");
-    modelScaleField = AddField(this, "modelScaleField", {115, 10, 50, 20}, left,
+    modelScaleField = AddField(this, "modelScaleField", kModelScaleBox, left,
                                ScaleText(state.modelScale), "Modell-Maßstab");
-    originalLabel = AddLabel(this, "originalLabel", {10, 40, 75, 20}, "Original");
+    originalLabel = AddLabel(this, "originalLabel", kOriginalLabelBox, "Original");
     originalSizeField =
-        AddField(this, "originalSizeField", {10, 60, 75, 20}, centre, "", "Original-Maß");
+        AddField(this, "originalSizeField", kOriginalSizeBox, centre, "", "Original-Maß");
     copyOriginalButton = AddButton(this, "copyOriginalButton", {10, 80, 25, 25},
                                    pictures[Picture::Copy], "Kopieren");
     pasteOriginalButton = AddButton(this, "pasteOriginalButton", {35, 80, 25, 25},
@@ -113,8 +128,8 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
                                  pictures[Picture::ArrowLeft], "Original-Maß berechnen");
     toModelButton = AddButton(this, "toModelButton", {90, 70, 25, 25},
                               pictures[Picture::ArrowRight], "Modell-Maß berechnen");
-    modelLabel = AddLabel(this, "modelLabel", {120, 40, 75, 20}, "Modell");
-    modelSizeField = AddField(this, "modelSizeField", {120, 60, 75, 20}, centre, "", "Modell-Maß");
+    modelLabel = AddLabel(this, "modelLabel", kModelLabelBox, "Modell");
+    modelSizeField = AddField(this, "modelSizeField", kModelSizeBox, centre, "", "Modell-Maß");
     copyModelButton =
         AddButton(this, "copyModelButton", {120, 80, 25, 25}, pictures[Picture::Copy], "Kopieren");
     pasteModelButton = AddButton(this, "pasteModelButton", {145, 80, 25, 25},
@@ -129,6 +144,18 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     // Qt would focus the first widget of the tab chain on activation; holding the focus in the
     // window itself means no widget has it at start, so the shortcuts wait for a field.
     setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<FixedText> MainWindowTexts() {
+    using Box = FixedText::Box;
+    // The model side's boxes are the original side's.
+    return {
+        {QStringLiteral("Original"), kOriginalLabelBox.size(), Box::Line},
+        {QStringLiteral("Modell"), kModelLabelBox.size(), Box::Line},
+        {QString::fromLatin1(kWidestScaleText), kOriginalScaleBox.size(), Box::Field},
+        {QString::fromLatin1(kRatioSeparatorText), kRatioSeparatorBox.size(), Box::Field},
+        {QString::fromLatin1(kWidestSizeText), kOriginalSizeBox.size(), Box::Field},
+    };
 }
 
 NumberFields MainWindow::Fields() const {

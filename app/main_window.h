@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <vector>
 
+#include "app/message_font.h"
 #include "app/picture_button.h"
 #include "app/pictures.h"
-#include "conversion/number_fields.h"
-#include "conversion/scale_state.h"
+#include "conversion/fields/number_fields.h"
+#include "conversion/numbers/scale_state.h"
 
 // The calculator's window: seventeen widgets at fixed pixel positions. It only builds and holds
 // them; what a click or a key does is decided by the dispatch.
@@ -52,6 +54,9 @@ class MainWindow : public QWidget {
   private:
     const Pictures& pictures_;
 };
+
+// The texts of the window whose boxes are fixed, with the widest number each field shows in use.
+std::vector<FixedText> MainWindowTexts();
 
 // The version comes from the build (the project's version in CMake), so it is set in one place.
 inline constexpr const char* kMainWindowTitle = "Vantrelo " VANTRELO_VERSION;

@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "app/pictures.h"
+
 namespace {
 
 // The face inside the button's border: 17 × 17 of a 25 × 25 button.
@@ -14,7 +16,20 @@ PictureButton::PictureButton(QWidget* parent) : QPushButton(parent) {}
 
 void PictureButton::setPicture(const QPixmap& picture) {
     picture_ = picture;
+    shown_ = QPixmap();
+    shownRatio_ = 0.0;
     repaint();
+}
+
+const QPixmap& PictureButton::Shown() {
+    const QColor face = palette().color(QPalette::Button);
+    const qreal ratio = devicePixelRatio();
+    if (ratio != shownRatio_ || face != shownFace_) {
+        shown_ = PictureOn(picture_, face, ratio);
+        shownFace_ = face;
+        shownRatio_ = ratio;
+    }
+    return shown_;
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
@@ -32,7 +47,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
     painter.setClipRect(face);
     // Disabled, the picture looks disabled as the window's fields and texts do.
+    const QPixmap& shown = Shown();
     painter.drawPixmap(
         topLeft,
-        isEnabled() ? picture_ : style()->generatedIconPixmap(QIcon::Disabled, picture_, &option));
+        isEnabled() ? shown : style()->generatedIconPixmap(QIcon::Disabled, shown, &option));
 }

@@ -5,7 +5,9 @@
 
 // A push button that shows a picture at its own size, centred and cut to the face inside the
 // border, moved by one pixel while the button is held down, drawn in the style's disabled look
-// while the button is disabled. QPushButton's icon would be scaled.
+// while the button is disabled. The picture's background takes the palette's button colour, and
+// on a screen scaled by a whole factor the picture is enlarged without smoothing. QPushButton's
+// icon would be scaled smoothly and keep its background.
 class PictureButton : public QPushButton {
     Q_OBJECT
 
@@ -20,5 +22,11 @@ class PictureButton : public QPushButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The picture as shown on this face and screen, made again when either changes.
+    const QPixmap& Shown();
+
     QPixmap picture_;
+    QPixmap shown_;
+    QColor shownFace_;
+    qreal shownRatio_ = 0.0;
 };

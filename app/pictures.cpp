@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 
 namespace {
 
@@ -31,4 +31,51 @@ Pictures Pictures::Load() {
         pictures.pixmaps_[i] = LoadBmp(kPictureFiles[i]);
     }
     return pictures;
+}
+
+QColor BackgroundColour(const QImage& picture) {
+    if (picture.isNull()) {
+        return {};
+    }
+    const int right = picture.width() - 1;
+    const int bottom = picture.height() - 1;
+    const QRgb corner = picture.pixel(0, 0);
+    if (picture.pixel(right, 0) != corner || picture.pixel(0, bottom) != corner ||
+        picture.pixel(right, bottom) != corner) {
+        return {};
+    }
+    return QColor::fromRgba(corner);
+}
+
+QPixmap PictureOn(const QPixmap& picture, const QColor& face, qreal devicePixelRatio) {
+    if (picture.isNull()) {
+        return picture;
+    }
+    QImage image = picture.toImage();
+    const QColor background = BackgroundColour(image);
+    const bool recolour = background.isValid() && background.rgba() != face.rgba();
+    const bool enlarge = devicePixelRatio > 1.0;
+    if (!recolour && !enlarge) {
+        return picture;
+    }
+    if (recolour) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb from = background.rgba();
+        const QRgb to = face.rgba();
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] == from) {
+                    line[x] = to;
+                }
+            }
+        }
+    }
+    if (enlarge) {
+        image = image.scaled(qRound(image.width() * devicePixelRatio),
+                             qRound(image.height() * devicePixelRatio), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
+        image.setDevicePixelRatio(devicePixelRatio);
+    }
+    return QPixmap::fromImage(image);
 }

@@ -12,7 +12,7 @@
 #include "app/toolkit_settings.h"
 #include "app/window_failure.h"
 #include "app/window_platform.h"
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 #include "files/settings_file.h"
 
 namespace {
@@ -44,7 +44,11 @@ void OpenCalculator(Calculator& calculator) {
                      [&calculator] { EndLoops(calculator, EndRequest::CloseRequest); });
 }
 
-void ShutDown(Calculator& calculator) {
+void StopLoggingAndSave(Calculator& calculator) {
+    if (calculator.saved) {
+        return;
+    }
+    calculator.saved = true;
     StopLogging(calculator.log);
     if (ShouldSaveSettings(calculator)) {
         // The ratio the fields show, not the one of the last conversion: a ratio typed and never
@@ -54,6 +58,10 @@ void ShutDown(Calculator& calculator) {
         calculator.scale.modelScale = ReadFieldValue(*fields.modelScaleField);
         SaveSettings(calculator.scale);
     }
+}
+
+void ShutDown(Calculator& calculator) {
+    StopLoggingAndSave(calculator);
     calculator.window->hide();
     calculator.window.reset();
 }
@@ -64,7 +72,7 @@ int RunCalculator(char* programName) {
     IgnoreFileSizeSignal();
     PreferXWhereReachable();
     ExitCleanlyIfNoWindowCanOpen();
-    TurnOffScreenScaling();
+    UseWholeScreenScaling();
     QApplication application(argumentCount, arguments);
     StopWatchingForWindowFailure();
     UseGermanForQtTexts(application);

@@ -6,9 +6,13 @@ struct Calculator;
 // button, key and close request to its operation. The application object must exist.
 void OpenCalculator(Calculator& calculator);
 
-// Stops the log, then saves the ratio from the scale fields, then closes the window. A settings
-// file that was there at start but could not be read is left alone unless a scale field shows
-// another text than it did at start.
+// Stops the log, then saves the ratio from the scale fields, once: a later call does nothing, so
+// that an end of the session that must have saved before it answers (Windows) and the shut-down
+// after it save only once. A settings file that was there at start but could not be read is left
+// alone unless a scale field shows another text than it did at start.
+void StopLoggingAndSave(Calculator& calculator);
+
+// StopLoggingAndSave, then closes the window.
 void ShutDown(Calculator& calculator);
 
 // Starts the calculator in the current directory, runs it until its window is closed, shuts it

@@ -24,7 +24,7 @@ void WriteSignalByte(int) {
 
 }  // namespace
 
-void QuitOnTerminationSignals(const Calculator& calculator, QObject* owner) {
+void QuitOnTerminationSignals(Calculator& calculator, QObject* owner) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
         return;
     }

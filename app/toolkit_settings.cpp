@@ -1,14 +1,13 @@
 #include "app/toolkit_settings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTranslator>
 
-void TurnOffScreenScaling() {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-    qunsetenv("QT_USE_PHYSICAL_DPI");
+void UseWholeScreenScaling() {
+    // Rounds down below .75: 125 % and 150 % stay at 1, 175 % and 200 % become 2.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
 void UseGermanForQtTexts(QCoreApplication& application) {

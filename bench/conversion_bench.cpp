@@ -22,7 +22,7 @@
 #include "app/dispatch.h"
 #include "app/start_up.h"
 #include "bench/notice.h"
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 #include "files/date_mask.h"
 
 namespace {
@@ -80,8 +80,8 @@ void MakeLogDurable(CalculationLog& log) {
 }
 
 std::string LogRow(const ScaleState& state) {
-    return FieldText(state.originalScale, kScaleDecimals) + "\t" +
-           FieldText(state.modelScale, kScaleDecimals) + "\t" +
-           FieldText(state.originalSize, kSizeDecimals) + "\t" +
-           FieldText(state.modelSize, kSizeDecimals);
+    return FormatFieldValue(state.originalScale, kScaleDecimals) + "\t" +
+           FormatFieldValue(state.modelScale, kScaleDecimals) + "\t" +
+           FormatFieldValue(state.originalSize, kSizeDecimals) + "\t" +
+           FormatFieldValue(state.modelSize, kSizeDecimals);
 }

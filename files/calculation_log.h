@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "conversion/scale_state.h"
+#include "conversion/numbers/scale_state.h"
 #include "files/text_file.h"
 
 // The log of conversions: open from StartLogging to StopLogging, one TAB-separated row per

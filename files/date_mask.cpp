@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "conversion/ascii.h"
+#include "conversion/numbers/ascii.h"
 
 namespace {
 
@@ -44,12 +44,22 @@ constexpr std::array<Token, 7> kTokens{{
     {"ss", &LocalMoment::second, 2, 100},
 }};
 
+// Windows has the same call under another name, with its arguments swapped and an error code for
+// its result.
+bool ToLocalTime(time_t clock, struct tm& local) {
+#ifdef _WIN32
+    return localtime_s(&local, &clock) == 0;
+#else
+    return localtime_r(&clock, &local) != nullptr;
+#endif
+}
+
 }  // namespace
 
 std::optional<LocalMoment> LocalMomentOf(std::int64_t secondsSinceEpoch) {
     const auto clock = static_cast<time_t>(secondsSinceEpoch);
     struct tm local {};
-    if (localtime_r(&clock, &local) == nullptr) {
+    if (!ToLocalTime(clock, local)) {
         return std::nullopt;
     }
     const LocalMoment moment{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

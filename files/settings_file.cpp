@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "conversion/number_form.h"
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_form.h"
+#include "conversion/numbers/number_text.h"
 #include "files/text_file.h"
 
 namespace {

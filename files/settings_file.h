@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/scale_state.h"
+#include "conversion/numbers/scale_state.h"
 
 // The ratio outlives the program in this file, relative to the current directory.
 inline constexpr const char* kSettingsFilePath = "Assets/Korvane.ini";

@@ -1,16 +1,20 @@
 #pragma once
-#include <sys/types.h>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-enum class TextEncoding { Utf8, Ansi };  // Ansi is Windows-1252 here
+#include "files/file_replacement.h"
+#include "files/native_file.h"
+
+// Ansi is the system's 8-bit code page (files/ansi_code_page.h).
+enum class TextEncoding { Utf8, Ansi };
 
 enum class CreateNewOutcome { Created, NameTaken, Failed };
 
-// A file on disk written or read as text lines ended by CR LF. An open file holds an exclusive
-// flock, so a second running copy of the program can neither read nor write it meanwhile.
+// A file on disk written or read as text lines ended by CR LF. An open file is held exclusively,
+// so a second running copy of the program can neither read nor write it meanwhile.
 // Only regular files are opened, and without blocking: a FIFO, a device or a directory in a
 // file's place fails the open at once instead of hanging the program.
 class TextFile {
@@ -36,12 +40,10 @@ class TextFile {
     // then tells why (ENOENT: there is no such file).
     bool OpenForReading(const std::string& path);
 
-    // Starts a replacement of the file at path, so that the file is never seen empty or cut: the
-    // lines go to "<path>.new", and CommitReplacement puts them in the file's place in one step.
-    // The existing file is locked meanwhile, so that two running copies never save at once; it
-    // is left alone (false) when another holder has it locked, when it is no regular file, or
-    // when we may not write it. Where the folder allows no new file beside it, the existing
-    // file is rewritten in place instead. Closes an open file first.
+    // Starts a replacement of the file at path (see FileReplacement), so that the file is never
+    // seen empty or cut: the lines go to "<path>.new", and CommitReplacement puts them in the
+    // file's place in one step. False, with the file left alone, when another holder has it,
+    // when it is no regular file, or when we may not write it. Closes an open file first.
     bool CreateReplacement(const std::string& path);
 
     // Makes the replacement's lines durable and puts them in the file's place, then closes.
@@ -49,14 +51,14 @@ class TextFile {
     bool CommitReplacement();
 
     // Writes the text in the encoding, then CR LF. Zero characters in the text are dropped,
-    // because a zero byte would end the line for a reader. In Ansi, characters Windows-1252
+    // because a zero byte would end the line for a reader. In Ansi, characters the code page
     // cannot represent (and malformed UTF-8 bytes) become '?'. Does nothing unless the file was
     // opened for writing. False when the line could not be written whole (and after any earlier
     // failure): with write-through on, the part of the line that reached the file is taken back,
     // so the file ends with its last whole line. Bytes written earlier stay intact.
     bool WriteLine(std::string_view text, TextEncoding encoding = TextEncoding::Utf8);
 
-    // Hands what was written to the disk itself (fdatasync). False when that failed.
+    // Hands what was written to the disk itself. False when that failed.
     bool Sync();
 
     // Whether a read failed (as against reaching the end of the file).
@@ -66,7 +68,7 @@ class TextFile {
     void CloseAndRemove();
 
     // Reads the next line: up to LF, CR, CR LF, a zero byte or the end of the file, without the
-    // terminator. Ansi decodes Windows-1252 to UTF-8; Utf8 returns the raw bytes. The whole line
+    // terminator. Ansi decodes the code page to UTF-8; Utf8 returns the raw bytes. The whole line
     // is consumed, but only its first keepAtMost raw bytes are kept. At the end of the file, after
     // a read error, or on a file not opened for reading: empty text, on every further call.
     std::string ReadLine(TextEncoding encoding, std::size_t keepAtMost = std::string::npos);
@@ -77,38 +79,29 @@ class TextFile {
     // Whether the TextFile holds an open file.
     bool IsOpen() const;
 
-    // On: every later WriteLine hands its line to the OS in one write() call, so a crash loses
+    // On: every later WriteLine hands its line to the system in one write, so a crash loses
     // no row. Turning it on writes out what the buffer holds. Stays in force across opens.
     void SetWriteThrough(bool on);
 
   private:
-    void Adopt(int fd, bool forReading, const std::string& path);
-    void DropReplacement();
+    void Adopt(bool forReading, const std::string& path);
     void AddPiece(const char* data, std::size_t size);
     void FlushBuffer();
     bool Refill();
     int TakeLineBytes(std::string& line, std::size_t keepAtMost);
     void ConsumeLfAfterCr();
 
-    int fd_ = -1;
+    NativeFile file_;
     bool forReading_ = false;
     bool writeThrough_ = false;
     bool atEnd_ = false;
     bool writeFailed_ = false;
     bool readFailed_ = false;
-    off_t written_ = 0;  // writing: bytes handed to the file since it was opened empty
+    std::uint64_t written_ = 0;  // writing: bytes handed to the file since it was opened empty
     std::string path_;
-    // While a replacement is open: the file it replaces (locked, or -1 when there was none),
-    // and whether the lines go to "<path>.new" (false: into the file itself).
-    int replacedFd_ = -1;
-    bool replacing_ = false;
-    bool besideIt_ = false;
+    FileReplacement replacement_;  // active while the lines replace a file
     // One extra byte past the 4096 holds a zero sentinel, so the reader's scan needs no bound.
     std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;  // reading: next unread byte
     std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes gathered
 };
-
-// Hands the folder entry of path (its folder's directory) to the disk, so that a new name
-// survives a power cut. False when that failed.
-bool SyncFolderOf(const std::string& path);

@@ -88,6 +88,16 @@ void WhenWindowShown(const QString& title, std::function<void(QWidget&)> inspect
     });
 }
 
+int RunLoopAfter(QObject* context, const std::function<void()>& start) {
+    QTimer::singleShot(0, context, start);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, context,
+                     [] { QCoreApplication::exit(kLoopDeadlineStatus); });
+    deadline.start(std::chrono::seconds(5));
+    return QCoreApplication::exec();
+}
+
 QImage PixelsOf(const QPixmap& picture) {
     return picture.toImage().convertToFormat(QImage::Format_ARGB32);
 }

@@ -40,6 +40,13 @@ void AnswerNextNotice(std::function<void(QMessageBox&)> check);
 // Runs `inspect` once the given top-level window is open (from within its own event loop).
 void WhenWindowShown(const QString& title, std::function<void(QWidget&)> inspect);
 
+// Runs the application's loop, as the program does, after `start` has been posted to it, and
+// returns the loop's status. A loop that nothing ends is stopped with kLoopDeadlineStatus after
+// 5 s, so that even a table of such runs fails with its own messages well inside ctest's minute
+// instead of being killed; a passing run never waits for the deadline.
+inline constexpr int kLoopDeadlineStatus = 99;
+int RunLoopAfter(QObject* context, const std::function<void()>& start);
+
 // A shown picture's pixels in one format, to be compared with PixelsOfFile.
 QImage PixelsOf(const QPixmap& picture);
 

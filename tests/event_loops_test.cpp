@@ -94,10 +94,10 @@ void Request(CalculatorFixture& fixture, EndRequest request) {
 // Runs the application's loop, opens the window of the case in it and sends the request from
 // within that window's loop. Returns the loop's status: 0 when the request ended it, 7 when the
 // program ran on after the open window had returned (an exit(7) posted then is never reached by
-// a loop that was ended), 99 when nothing ended it within a generous deadline.
+// a loop that was ended), kLoopDeadlineStatus when nothing ended it.
 int RunAndRequest(CalculatorFixture& fixture, const EndCase& row, bool& openWindowReturned) {
     QObject context;  // its end drops whatever the test left waiting
-    QTimer::singleShot(0, &context, [&] {
+    return RunLoopAfter(&context, [&] {
         switch (row.open) {
             case Open::Nothing:
                 Request(fixture, row.request);
@@ -114,11 +114,6 @@ int RunAndRequest(CalculatorFixture& fixture, const EndCase& row, bool& openWind
         openWindowReturned = true;
         QTimer::singleShot(0, &context, [] { QCoreApplication::exit(7); });
     });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &context, [] { QCoreApplication::exit(99); });
-    deadline.start(std::chrono::seconds(60));
-    return QCoreApplication::exec();
 }
 
 TEST(EndLoops, EndsTheLoopsThatEachRequestEnds) {

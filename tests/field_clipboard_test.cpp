@@ -1,4 +1,4 @@
-#include "conversion/field_clipboard.h"
+#include "conversion/fields/field_clipboard.h"
 
 #include <gtest/gtest.h>
 

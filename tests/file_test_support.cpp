@@ -1,50 +1,111 @@
 #include "file_test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace fs = std::filesystem;
 
-#ifdef _WIN32
-#include <direct.h>
+namespace {
 
-#include <cstring>
-// The C runtime has no mkdtemp: a name that is free now, then the folder under it.
-static char* mkdtemp(char* pattern) {
-    return _mktemp_s(pattern, std::strlen(pattern) + 1) == 0 && _mkdir(pattern) == 0 ? pattern
-                                                                                     : nullptr;
+// A folder of a new random name: creating it fails when the name is taken, so it is ours alone
+// (mkdtemp does the same on POSIX, but Windows has none).
+std::string MakeTemporaryFolder() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("vantrelo-test-" + std::to_string(random() % 1000000000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    return "";
 }
-#endif
 
-ScopedWorkingDirectory::ScopedWorkingDirectory() {
-    previous_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "vantrelo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() : path_(MakeTemporaryFolder()) {
+    if (path_.empty()) {
         ADD_FAILURE() << "cannot make a temporary folder";
+    }
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (path_.empty()) {
         return;
     }
-    path_ = pattern;
-    fs::current_path(path_);
-}
-
-ScopedWorkingDirectory::~ScopedWorkingDirectory() {
-    fs::current_path(previous_);
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }
 
+ScopedWorkingDirectory::ScopedWorkingDirectory() : previous_(fs::current_path().string()) {
+    if (!folder_.path().empty()) {
+        fs::current_path(folder_.path());
+    }
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+    fs::current_path(previous_);
+}
+
 void ScopedWorkingDirectory::CopyPictures() const {
-    const fs::path assets = fs::path(path_) / "Assets";
+    const fs::path assets = fs::path(path()) / "Assets";
     fs::create_directories(assets);
     for (const auto& entry : fs::directory_iterator(fs::path(VANTRELO_SOURCE_DIR) / "Assets")) {
         fs::copy_file(entry.path(), assets / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
+}
+
+#ifdef _WIN32
+// On Windows another copy holds a file by opening it without sharing.
+HeldLock::HeldLock(const std::string& path) {
+    const HANDLE handle =
+        ::CreateFileW(fs::u8path(path).wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    locked_ = handle != INVALID_HANDLE_VALUE;
+    fd_ = locked_ ? reinterpret_cast<std::intptr_t>(handle) : -1;
+}
+
+HeldLock::~HeldLock() {
+    if (fd_ != -1) {
+        ::CloseHandle(reinterpret_cast<HANDLE>(fd_));
+    }
+}
+#else
+HeldLock::HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    locked_ = fd_ >= 0 && ::flock(static_cast<int>(fd_), LOCK_EX | LOCK_NB) == 0;
+}
+
+HeldLock::~HeldLock() {
+    if (fd_ >= 0) {
+        ::close(static_cast<int>(fd_));
+    }
+}
+#endif
+
+bool CanLockNow(const std::string& path) {
+    return HeldLock(path).locked();
+}
+
+std::string SettingsBytes(const std::string& original, const std::string& model) {
+    return "Korvane Init File\r\nOriginal-Scale:\r\n" + original + "\r\nModel-Scale:\r\n" + model +
+           "\r\n";
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -63,12 +124,13 @@ bool FileExists(const std::string& path) {
     return fs::exists(path);
 }
 
-std::vector<std::string> LogFilesHere() {
+std::vector<std::string> LogFilesHere(const std::string& folder) {
     std::vector<std::string> logs;
-    for (const auto& entry : fs::directory_iterator(".")) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() == ".csv") {
             logs.push_back(entry.path().filename().string());
         }
     }
+    std::sort(logs.begin(), logs.end());
     return logs;
 }

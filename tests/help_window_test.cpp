@@ -233,4 +233,31 @@ TEST(HelpWindow, IsBuiltTheSameWayEachTime) {
     EXPECT_EQ(second.position, QPoint(320, 320));
 }
 
+// On a dark theme the pictures' light background takes the window's colour; with the default
+// palette, which has the pictures' own grey, every picture is shown as its file holds it.
+TEST(HelpWindow, ThePicturesLieOnTheWindowsColour) {
+    CalculatorFixture fixture;
+    const QPalette saved = QApplication::palette();
+    for (const QColor window : {QColor(0xEF, 0xEF, 0xEF), QColor(0x24, 0x24, 0x24)}) {
+        SCOPED_TRACE(window.name().toStdString());
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, window);
+        QApplication::setPalette(palette);
+        int views = 0;
+        WhenWindowShown("Hilfe", [&](QWidget& help) {
+            for (QLabel* view : help.findChildren<QLabel*>()) {
+                if (view->pixmap().isNull()) {
+                    continue;
+                }
+                ++views;
+                EXPECT_EQ(BackgroundColour(view->pixmap().toImage()), window);
+            }
+            help.close();
+        });
+        QTest::mouseClick(fixture.window->helpButton, Qt::LeftButton);
+        EXPECT_EQ(views, 12);
+    }
+    QApplication::setPalette(saved);
+}
+
 }  // namespace

@@ -63,4 +63,33 @@ TEST(LogNotice, LeavesTheOwnerActiveWithTheFocusWhereItWas) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// As for the help window: a window manager that activates the owner on a click (kwin_x11 does,
+// though the notice is the owner's transient) must see the activation handed back to the notice.
+TEST(LogNotice, ActivatingTheOwnerGivesTheActivationBackToTheNotice) {
+    TwoFieldWindow owner;
+    bool noticeWasActive = false;
+    bool ownerWasActive = false;
+    bool noticeActiveAgain = false;
+    AnswerNextNotice([&](QMessageBox& notice) {
+        notice.activateWindow();
+        noticeWasActive = QTest::qWaitFor([&] { return notice.isActiveWindow(); }, 5000);
+        // As the window manager does on a click into the owner.
+        owner.window.activateWindow();
+        ownerWasActive = QTest::qWaitFor([&] { return owner.window.isActiveWindow(); }, 5000);
+        noticeActiveAgain = QTest::qWaitFor([&] { return notice.isActiveWindow(); }, 5000);
+    });
+    ShowLogNotice(owner.window, "a.csv");
+    EXPECT_TRUE(noticeWasActive);
+    EXPECT_TRUE(ownerWasActive) << "the control: the owner did become active";
+    EXPECT_TRUE(noticeActiveAgain);
+    // Once the notice has gone, the owner keeps an activation it is given.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner.window));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    owner.window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner.window));
+}
+
 }  // namespace

@@ -141,7 +141,8 @@ TEST(MainWindow, EachButtonShowsThePictureFromItsFile) {
 TEST(MainWindow, IsAFixedWindowWithACloseBoxOnly) {
     CalculatorFixture fixture;
     MainWindow& window = *fixture.window;
-    EXPECT_EQ(window.windowTitle(), "Vantrelo 1.10");
+    // VANTRELO_VERSION is the project's version in CMake, handed to app_core and its tests.
+    EXPECT_EQ(window.windowTitle(), QString("Vantrelo " VANTRELO_VERSION));
     EXPECT_EQ(window.size(), QSize(205, 120));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.pos(), QPoint(300, 300));
@@ -154,8 +155,7 @@ TEST(MainWindow, IsAFixedWindowWithACloseBoxOnly) {
 
 TEST(MainWindow, ShowsTheLoadedRatio) {
     ScopedWorkingDirectory folder;
-    WriteFileBytes("Assets/Korvane.ini",
-                   "Korvane Init File\r\nOriginal-Scale:\r\n1\r\nModel-Scale:\r\n160\r\n");
+    WriteFileBytes("Assets/Korvane.ini", SettingsBytes("1", "160"));
     Calculator calculator;
     OpenCalculator(calculator);
     EXPECT_EQ(Text(calculator.window->originalScaleField), "1,0");
@@ -308,8 +308,7 @@ TEST(ShutDown, ClosesTheLogAndSavesTheRatioFromTheFields) {
     ShutDown(calculator);
     EXPECT_FALSE(IsLogging(calculator.log));
     EXPECT_EQ(calculator.window, nullptr);
-    EXPECT_EQ(ReadFileBytes("Assets/Korvane.ini"),
-              "Korvane Init File\r\nOriginal-Scale:\r\n1\r\nModel-Scale:\r\n160\r\n");
+    EXPECT_EQ(ReadFileBytes("Assets/Korvane.ini"), SettingsBytes("1", "160"));
 }
 
 // What each scale field shows is what is saved, read as a conversion reads it, whatever the last
@@ -341,8 +340,7 @@ TEST(ShutDown, SavesTheRatioAsTheScaleFieldsShowIt) {
         fixture.window->originalSizeField->setText("250");
         ShutDown(fixture.calculator);
         EXPECT_EQ(ReadFileBytes("Assets/Korvane.ini"),
-                  "Korvane Init File\r\nOriginal-Scale:\r\n" + std::string(row.originalLine) +
-                      "\r\nModel-Scale:\r\n" + row.modelLine + "\r\n");
+                  SettingsBytes(row.originalLine, row.modelLine));
         EXPECT_EQ(fixture.calculator.scale.originalSize, 7.0f);
         EXPECT_EQ(fixture.calculator.scale.modelSize, 8.0f);
     }

@@ -1,7 +1,9 @@
 // Runs once for each font DPI that desktops set for 100 to 200 % scaling: ctest starts it with
-// QT_FONT_DPI at 96, 120, 144 and 192, which Qt reads when the application object is built. Its
-// own main turns off screen scaling first, as the program does; with scaling on, Qt would turn a
-// higher DPI into a scale factor instead and fonts would keep their size anyway.
+// QT_FONT_DPI at 96, 120, 144 and 192, which Qt reads when the application object is built, and
+// once more with DejaVu Sans in place of Noto Sans as fontconfig's default. Its own main asks for
+// whole scale factors first, as the program does: 125 and 150 % keep the factor 1 and grow only
+// fonts in points, 200 % doubles everything. The end-to-end run starts it again under a real X
+// server with each desktop's settings (tests/end_to_end/desktops.sh).
 
 #include "app/message_font.h"
 
@@ -14,9 +16,14 @@
 #include <QScreen>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <cctype>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/help_window.h"
+#include "app/log_notice.h"
+#include "app/main_window.h"
 #include "app/toolkit_settings.h"
 #include "app_test_support.h"
 
@@ -67,35 +74,61 @@ QRect TextArea(const QLineEdit& field) {
            << needed.height() << ", has " << area.width() << " x " << area.height();
 }
 
+std::vector<FixedText> EveryTextOfTheWindows() {
+    std::vector<FixedText> texts = MainWindowTexts();
+    for (const std::vector<FixedText>& more : {HelpWindowTexts(), LogNoticeTexts()}) {
+        texts.insert(texts.end(), more.begin(), more.end());
+    }
+    return texts;
+}
+
 bool HasMessageFont(const QWidget& widget) {
     const QFontInfo shown(widget.font());
     const QFont expected = MessageFont();
     return widget.font().family() == expected.family() && shown.pixelSize() == expected.pixelSize();
 }
 
-TEST(MessageFont, IsTheSystemsMessageFontAtItsSizeFor96Dpi) {
-    const QFont system = QApplication::font("QMessageBoxLabel");
-    const QFont font = MessageFont();
-    EXPECT_EQ(font.family(), system.family());
-    ASSERT_GT(system.pointSizeF(), 0.0) << "the system font is given in points here";
-    EXPECT_EQ(font.pixelSize(), qRound(system.pointSizeF() * 96.0 / 72.0));
-    EXPECT_EQ(QFontInfo(font).pixelSize(), font.pixelSize());
+int PixelsAt96Dpi(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96.0 / 72.0);
 }
 
-TEST(MessageFont, TheForcedDpiReachesQtAndWouldGrowAFontInPoints) {
-    // The control for the checks below: the DPI is really in force, so the system font in points
-    // is drawn larger than at 96 dpi, while the message font is not.
+TEST(MessageFont, IsTheDesktopsFontAtTheLargestSizeUpToItsOwnAtWhichEveryTextFits) {
+    const QFont desktop = QApplication::font("QMessageBoxLabel");
+    const QFont font = MessageFont();
+    EXPECT_EQ(font.family(), desktop.family());
+    EXPECT_EQ(QFontInfo(font).pixelSize(), font.pixelSize());
+    const int desktopPixels = PixelsAt96Dpi(desktop);
+    ASSERT_LE(font.pixelSize(), desktopPixels);
+    const std::vector<FixedText> texts = EveryTextOfTheWindows();
+    EXPECT_TRUE(FitsEveryText(font, texts));
+    if (font.pixelSize() < desktopPixels) {
+        QFont larger = font;
+        larger.setPixelSize(font.pixelSize() + 1);
+        EXPECT_FALSE(FitsEveryText(larger, texts)) << "a larger size would have fitted";
+    }
+    std::printf("desktop font %s, %d px at 96 dpi; message font %d px\n",
+                QFontInfo(desktop).family().toStdString().c_str(), desktopPixels, font.pixelSize());
+}
+
+TEST(MessageFont, AWholeScaleFactorTakesTheDpiAndTheFontKeepsItsPixels) {
     const int dpi = ForcedDpi();
     if (dpi == 0) {
         GTEST_SKIP() << "QT_FONT_DPI is not set";
     }
-    EXPECT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), dpi);
-    const QFont system = QApplication::font("QMessageBoxLabel");
-    EXPECT_EQ(QFontInfo(system).pixelSize(), qRound(system.pointSizeF() * dpi / 72.0));
-    EXPECT_EQ(QFontInfo(MessageFont()).pixelSize(), qRound(system.pointSizeF() * 96.0 / 72.0));
+    // 125 and 150 % keep the factor 1: the DPI reaches fonts in points, which grow, while the
+    // message font in pixels does not. 200 % doubles every pixel and leaves 96 dpi to fonts.
+    const int factor = dpi >= 192 ? 2 : 1;
+    EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), factor);
+    EXPECT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), dpi / factor);
+    const QFont desktop = QApplication::font("QMessageBoxLabel");
+    if (desktop.pixelSize() <= 0) {
+        EXPECT_EQ(QFontInfo(desktop).pixelSize(),
+                  qRound(desktop.pointSizeF() * dpi / factor / 72.0));
+    }
+    EXPECT_EQ(QFontInfo(MessageFont()).pixelSize(), MessageFont().pixelSize());
 }
 
-TEST(MessageFont, MainWindowShowsItsLargestTextsWhole) {
+void ExpectMainWindowShowsItsLargestTextsWhole() {
     CalculatorFixture fixture;
     MainWindow& window = *fixture.window;
     for (QLabel* label : {window.originalLabel, window.modelLabel}) {
@@ -119,7 +152,7 @@ TEST(MessageFont, MainWindowShowsItsLargestTextsWhole) {
     }
 }
 
-TEST(MessageFont, HelpWindowShowsEveryHeadingAndCaptionWhole) {
+void ExpectHelpWindowShowsEveryHeadingAndCaptionWhole() {
     CalculatorFixture fixture;
     int captions = 0;
     WhenWindowShown("Hilfe", [&](QWidget& help) {
@@ -138,7 +171,7 @@ TEST(MessageFont, HelpWindowShowsEveryHeadingAndCaptionWhole) {
     EXPECT_EQ(captions, 15);
 }
 
-TEST(MessageFont, TheNoticeShowsItsTextWhole) {
+void ExpectTheNoticeShowsItsTextWhole() {
     CalculatorFixture fixture;
     bool seen = false;
     AnswerNextNotice([&](QMessageBox& notice) {
@@ -153,11 +186,88 @@ TEST(MessageFont, TheNoticeShowsItsTextWhole) {
     EXPECT_TRUE(seen);
 }
 
+TEST(MessageFont, MainWindowShowsItsLargestTextsWhole) {
+    ExpectMainWindowShowsItsLargestTextsWhole();
+}
+
+TEST(MessageFont, HelpWindowShowsEveryHeadingAndCaptionWhole) {
+    ExpectHelpWindowShowsEveryHeadingAndCaptionWhole();
+}
+
+TEST(MessageFont, TheNoticeShowsItsTextWhole) {
+    ExpectTheNoticeShowsItsTextWhole();
+}
+
+// The fonts that desktops give Qt as their message font, set here as a desktop theme sets them.
+struct DesktopFont {
+    const char* name;
+    const char* family;
+    double points;
+    bool fitsAtItsOwnSize;
+};
+
+// clang-format off
+const DesktopFont kDesktopFonts[] = {
+    {"GNOME",                 "Cantarell",   11, false},
+    {"Xfce",                  "Sans",        10, false},
+    {"KDE",                   "Noto Sans",   10, false},
+    {"Noto Sans at 9 points", "Noto Sans",   9,  false},
+    {"DejaVu Sans, 9 points", "DejaVu Sans", 9,  true},
+};
+// clang-format on
+
+class DesktopFontTest : public ::testing::TestWithParam<DesktopFont> {
+  protected:
+    void SetUp() override {
+        saved_ = QApplication::font("QMessageBoxLabel");
+        QFont font(QString::fromLatin1(GetParam().family));
+        font.setPointSizeF(GetParam().points);
+        QApplication::setFont(font, "QMessageBoxLabel");
+    }
+    void TearDown() override { QApplication::setFont(saved_, "QMessageBoxLabel"); }
+
+  private:
+    QFont saved_;
+};
+
+TEST_P(DesktopFontTest, EveryTextIsWholeInTheDesktopsFamily) {
+    const QFont desktop = QApplication::font("QMessageBoxLabel");
+    const QFont font = MessageFont();
+    EXPECT_EQ(font.family(), desktop.family());
+    const int desktopPixels = PixelsAt96Dpi(desktop);
+    // Which fonts must shrink shows that the table holds the cases that need it.
+    EXPECT_EQ(font.pixelSize() == desktopPixels, GetParam().fitsAtItsOwnSize)
+        << font.pixelSize() << " px of " << desktopPixels;
+    ExpectMainWindowShowsItsLargestTextsWhole();
+    ExpectHelpWindowShowsEveryHeadingAndCaptionWhole();
+    ExpectTheNoticeShowsItsTextWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageFont, DesktopFontTest, ::testing::ValuesIn(kDesktopFonts),
+                         [](const ::testing::TestParamInfo<DesktopFont>& row) {
+                             std::string name = row.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TurnOffScreenScaling();
+    // The end-to-end run chooses the platform and the desktop's settings itself.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // A 4K screen, as a laptop at 200 % has: Qt's offscreen screen of 800 x 600 would leave
+        // the notice only 200 pixels at that scale.
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" VANTRELO_SOURCE_DIR "/tests/offscreen-4k.json");
+        if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
+            qputenv("FONTCONFIG_FILE", VANTRELO_SOURCE_DIR "/tests/fonts/noto-default.conf");
+        }
+    }
+    UseWholeScreenScaling();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,15 +1,18 @@
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <vector>
 
-#include "conversion/field_clipboard.h"
-#include "conversion/scale_conversion.h"
-#include "conversion/scale_state.h"
+#include "conversion/fields/field_clipboard.h"
+#include "conversion/fields/scale_conversion.h"
+#include "conversion/numbers/scale_state.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -22,11 +25,10 @@ struct BlinkCase {
     QLineEdit* NumberFields::*blinkingField;
 };
 
-// Each operation hides exactly the field it changes, for one pause of 100 ms, so that the user
-// sees that field change; the others stay in view.
-TEST(FieldBlink, EachOperationPausesOnceWithItsFieldHidden) {
+// Every operation that blinks, with the field it changes.
+std::vector<BlinkCase> BlinkCases() {
     // clang-format off
-    const BlinkCase cases[] = {
+    return {
         {"copy",                  [](ScaleState&, const NumberFields& f) { CopyField(*f.modelScaleField); },        &NumberFields::modelScaleField},
         {"paste, scale decimals", [](ScaleState&, const NumberFields& f) { PasteField(*f.originalScaleField, 1); }, &NumberFields::originalScaleField},
         {"paste, size decimals",  [](ScaleState&, const NumberFields& f) { PasteField(*f.modelSizeField, 2); },     &NumberFields::modelSizeField},
@@ -35,7 +37,12 @@ TEST(FieldBlink, EachOperationPausesOnceWithItsFieldHidden) {
         {"to the original size",  [](ScaleState& s, const NumberFields& f) { ComputeOriginalSize(s, f); },          &NumberFields::originalSizeField},
     };
     // clang-format on
-    for (const BlinkCase& row : cases) {
+}
+
+// Each operation hides exactly the field it changes, for one pause of 100 ms, so that the user
+// sees that field change; the others stay in view.
+TEST(FieldBlink, EachOperationPausesOnceWithItsFieldHidden) {
+    for (const BlinkCase& row : BlinkCases()) {
         SCOPED_TRACE(row.name);
         FieldsFixture fixture;
         fixture.SetTexts("1,0", "87,0", "1000", "10");
@@ -54,6 +61,46 @@ TEST(FieldBlink, EachOperationPausesOnceWithItsFieldHidden) {
             EXPECT_EQ(recorded.pauses[0].visibleInReadingOrder, expectedVisible);
         }
         EXPECT_TRUE(blinking->isVisible()) << "shown again after the pause";
+    }
+}
+
+// Whether the window's area shows nothing but the window's background, as drawn: the offscreen
+// platform hands out the window's backing store, which holds what was last painted, not what the
+// widgets would paint now.
+bool ShowsOnlyBackground(const QWidget& window, const QRect& area) {
+    const QImage drawn =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = window.palette().color(QPalette::Window).rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (drawn.pixel(x, y) != background) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Qt paints nothing while the thread sleeps: the person sees the blink only if the gap has been
+// drawn before the pause begins.
+TEST(FieldBlink, TheGapIsDrawnBeforeThePause) {
+    for (const BlinkCase& row : BlinkCases()) {
+        SCOPED_TRACE(row.name);
+        FieldsFixture fixture;
+        fixture.SetTexts("1,0", "87,0", "1000", "10");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+        const QRect area = (fixture.fields.*row.blinkingField)->geometry();
+        // The control: once painted, the field's area shows the field, so the check can fail.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ShowsOnlyBackground(fixture.window, area); }));
+        std::vector<bool> gapDrawn;
+        const FieldPause previous =
+            SetFieldPauseForTesting([&](const QLineEdit&, std::chrono::milliseconds) {
+                gapDrawn.push_back(ShowsOnlyBackground(fixture.window, area));
+            });
+        ScaleState state;
+        row.operation(state, fixture.fields);
+        SetFieldPauseForTesting(previous);
+        EXPECT_EQ(gapDrawn, std::vector<bool>{true});
     }
 }
 

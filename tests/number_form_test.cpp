@@ -1,4 +1,4 @@
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,16 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct FieldTextCase {
+struct FormattedFieldValueCase {
     float value;
     int decimals;
     std::string expected;
 };
 
 // Rounding works on the exact binary value, ties to even; large values are written whole.
-void CheckFieldTexts() {
+void CheckFormattedFieldValues() {
     // clang-format off
-    const FieldTextCase cases[] = {
+    const FormattedFieldValueCase cases[] = {
         // scales: one decimal, tie and its neighbours
         {87.0f,          kScaleDecimals, "87,0"},
         {0.25f,          kScaleDecimals, "0,2"},
@@ -47,9 +47,9 @@ void CheckFieldTexts() {
         {kNaN,           kSizeDecimals,  "NaN"},
     };
     // clang-format on
-    for (const FieldTextCase& row : cases) {
+    for (const FormattedFieldValueCase& row : cases) {
         SCOPED_TRACE(row.expected);
-        EXPECT_EQ(FieldText(row.value, row.decimals), row.expected);
+        EXPECT_EQ(FormatFieldValue(row.value, row.decimals), row.expected);
     }
 }
 
@@ -85,8 +85,8 @@ void CheckTypedTexts() {
     EXPECT_TRUE(std::isnan(ValueOfTypedText("NaN")));
 }
 
-TEST(NumberForm, FieldTextHasADecimalCommaAndNoGrouping) {
-    CheckFieldTexts();
+TEST(NumberForm, FormattedFieldValueHasADecimalCommaAndNoGrouping) {
+    CheckFormattedFieldValues();
 }
 
 TEST(NumberForm, TypedTextReadsEveryCommaAsThePoint) {
@@ -98,7 +98,7 @@ TEST(NumberForm, SameUnderAGermanLocale) {
     ASSERT_NE(locale.name(), nullptr) << "the de_DE.UTF-8 locale must be generated";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",")
         << "locale " << locale.name() << " does not use a decimal comma, so it proves nothing";
-    CheckFieldTexts();
+    CheckFormattedFieldValues();
     CheckTypedTexts();
 }
 

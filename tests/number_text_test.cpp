@@ -1,4 +1,4 @@
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "german_locale.h"
+#include "printable.h"
 
 namespace {
 
@@ -44,23 +45,6 @@ float Down(float value) {
     }
     return ::testing::AssertionFailure()
            << "got " << std::hexfloat << actual << ", expected " << expected;
-}
-
-// Makes a readable trace label even for texts with control characters or NUL inside.
-std::string Printable(std::string_view text) {
-    std::string label = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            label.push_back(c);
-        } else {
-            static constexpr char kHex[] = "0123456789abcdef";
-            label += "\\x";
-            label.push_back(kHex[byte >> 4]);
-            label.push_back(kHex[byte & 0xf]);
-        }
-    }
-    return label + "\"";
 }
 
 struct FixedCase {
@@ -94,9 +78,7 @@ struct ReplaceCase {
     std::string_view expected;
 };
 
-// ---- FormatFixed tables -------------------------------------------------------------------------
-
-std::vector<FixedCase> FixedDocumentedRows() {
+std::vector<FixedCase> FixedFieldValueRows() {
     return {
         {Stored(1), 1, ",", "", "1,0"},
         {Stored(87), 1, ",", "", "87,0"},
@@ -228,11 +210,9 @@ void CheckFixedRows(const std::vector<FixedCase>& rows) {
     }
 }
 
-// ---- FormatDecimals and FormatShortest tables ---------------------------------------------------
-
 std::vector<DecimalsCase> DecimalsRows() {
     return {
-        // The documented examples.
+        // The ratio's default and a size, as the settings file and the log write them.
         {87.0f, 1, "87.0"},
         {1.0f, 1, "1.0"},
         {0.1f, 2, "0.10"},
@@ -267,7 +247,7 @@ void CheckDecimalsRows(const std::vector<DecimalsCase>& rows) {
 
 std::vector<ShortestCase> ShortestRows() {
     return {
-        // The documented examples.
+        // Whole numbers without a point, halves with one decimal.
         {1.0f, "1"},
         {87.0f, "87"},
         {0.5f, "0.5"},
@@ -310,9 +290,7 @@ void CheckShortestRows(const std::vector<ShortestCase>& rows) {
     }
 }
 
-// ---- ParseDecimal tables ------------------------------------------------------------------------
-
-std::vector<ParseCase> ParseDocumentedRows() {
+std::vector<ParseCase> ParseOneOfEachKindRows() {
     return {
         {"", 0.0f},          {"abc", 0.0f},       {"12abc", 12.0f},    {"1,5", 1.0f},
         {" 7", 7.0f},        {"-2.5", -2.5f},     {"+3", 3.0f},        {".5", 0.5f},
@@ -333,7 +311,8 @@ std::vector<ParseCase> ParseWordRows() {
         {"NaN", kNaN},
         {"NAN", kNaN},
         {"nAn", kNaN},
-        // Not the whole text, or another form: read as in step 2, which finds no number.
+        // Not the whole text, or another form: read as an ordinary number, and none is at the
+        // start.
         {" NaN", 0.0f},
         {"NaN ", 0.0f},
         {"+Infinity ", 0.0f},
@@ -452,8 +431,8 @@ std::vector<ParseCase> ParseOverflowRows() {
         {"-3.4028235e38", -FLT_MAX},
         {"-3.4028236e38", -kInf},
         {"340282346638528859811704183484516925440", FLT_MAX},
-        // Read to double first, as step 4 says: one below the tie is the tie as a double, and so
-        // rounds to infinity too; the double just below the tie gives FLT_MAX.
+        // Read to the nearest double first, then rounded to float: one below the tie is the tie
+        // as a double, and so rounds to infinity too; the double just below the tie gives FLT_MAX.
         {"340282356779733661637539395458142568447", kInf},
         {"340282356779733623858607532500980858880", FLT_MAX},
         {"340282356779733661637539395458142568448", kInf},
@@ -500,8 +479,6 @@ void CheckParseRows(const std::vector<ParseCase>& rows) {
     }
 }
 
-// ---- ReplaceAll table ---------------------------------------------------------------------------
-
 std::vector<ReplaceCase> ReplaceRows() {
     return {
         {"1,5", ",", ".", "1.5"},
@@ -532,7 +509,7 @@ void CheckReplaceRows(const std::vector<ReplaceCase>& rows) {
 
 // Every table, so the locale test runs exactly the rows of the other tests.
 void CheckAllTables() {
-    CheckFixedRows(FixedDocumentedRows());
+    CheckFixedRows(FixedFieldValueRows());
     CheckFixedRows(FixedNonFiniteRows());
     CheckFixedRows(FixedGroupingRows());
     CheckFixedRows(FixedTiesToEvenRows());
@@ -540,7 +517,7 @@ void CheckAllTables() {
     CheckFixedRows(FixedClampRows());
     CheckDecimalsRows(DecimalsRows());
     CheckShortestRows(ShortestRows());
-    CheckParseRows(ParseDocumentedRows());
+    CheckParseRows(ParseOneOfEachKindRows());
     CheckParseRows(ParseWordRows());
     CheckParseRows(ParseStartsWithJunkRows());
     CheckParseRows(ParseEndsWithJunkRows());
@@ -551,10 +528,8 @@ void CheckAllTables() {
     CheckReplaceRows(ReplaceRows());
 }
 
-// ---- Tests --------------------------------------------------------------------------------------
-
-TEST(FormatFixedTest, DocumentedExamples) {
-    CheckFixedRows(FixedDocumentedRows());
+TEST(FormatFixedTest, ValuesAsTheFieldsShowThem) {
+    CheckFixedRows(FixedFieldValueRows());
 }
 TEST(FormatFixedTest, NonFiniteWordsIgnoreOtherArguments) {
     CheckFixedRows(FixedNonFiniteRows());
@@ -588,8 +563,8 @@ TEST(FormatShortestTest, ExamplesTiesAndBoundaries) {
     CheckShortestRows(ShortestRows());
 }
 
-TEST(ParseDecimalTest, DocumentedExamples) {
-    CheckParseRows(ParseDocumentedRows());
+TEST(ParseDecimalTest, OneOfEachKind) {
+    CheckParseRows(ParseOneOfEachKindRows());
 }
 TEST(ParseDecimalTest, NonFiniteWordsAreTheWholeTextAnyCase) {
     CheckParseRows(ParseWordRows());

@@ -9,14 +9,21 @@
 
 namespace {
 
+// A picture of one colour but for its bottom-left pixel, so that it has no background colour that
+// the button would replace.
 QPixmap Solid(QSize size, QColor colour) {
-    QPixmap picture(size);
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(colour);
-    return picture;
+    picture.setPixelColor(0, size.height() - 1, colour.darker());
+    return QPixmap::fromImage(picture);
 }
 
 QImage Face(PictureButton& button) {
     return button.grab().toImage();
+}
+
+QImage PixelsOfPicture(const PictureButton& button) {
+    return button.picture().toImage();
 }
 
 struct PixelCase {
@@ -87,6 +94,37 @@ TEST(PictureButton, AnEmptyPictureLeavesAPlainFace) {
     emptied.setPicture(Solid({16, 16}, Qt::blue));
     emptied.setPicture(QPixmap());
     EXPECT_EQ(Face(emptied), Face(plain));
+}
+
+// A 16 × 16 picture on the shipped pictures' light grey, with a red square in its middle.
+QPixmap OnLightGrey() {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(0xEF, 0xEF, 0xEF));
+    for (int y = 6; y < 10; ++y) {
+        for (int x = 6; x < 10; ++x) {
+            picture.setPixelColor(x, y, Qt::red);
+        }
+    }
+    return QPixmap::fromImage(picture);
+}
+
+TEST(PictureButton, ThePicturesBackgroundTakesThePalettesButtonColour) {
+    const QColor dark(0x35, 0x35, 0x35);
+    QWidget window;
+    PictureButton button(&window);
+    button.setGeometry(0, 0, 25, 25);
+    button.setPicture(OnLightGrey());
+    // The control: the default palette's button colour is the pictures' own background.
+    ASSERT_EQ(button.palette().color(QPalette::Button), QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(Face(button).pixelColor(4, 4), QColor(0xEF, 0xEF, 0xEF));
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::Button, dark);
+    button.setPalette(palette);
+    const QImage face = Face(button);
+    EXPECT_EQ(face.pixelColor(4, 4), dark) << "the picture's corner";
+    EXPECT_EQ(face.pixelColor(19, 19), dark) << "the opposite corner";
+    EXPECT_EQ(face.pixelColor(12, 12), QColor(Qt::red)) << "the drawing keeps its colours";
+    EXPECT_EQ(PixelsOfPicture(button), OnLightGrey().toImage()) << "the picture itself is kept";
 }
 
 }  // namespace

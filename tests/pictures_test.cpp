@@ -12,7 +12,10 @@
 #include <future>
 #include <string>
 
-#include "app/picture_file.h"
+#include <QImage>
+#include <QPixmap>
+
+#include "files/picture_file.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -92,6 +95,30 @@ TEST(Pictures, ADamagedBmpGivesAnEmptyPicture) {
     }
 }
 
+// The key pictures are the ones whose rows are padded: 70 pixels of 24 bits are 210 bytes, stored
+// as 212. Each file here is cut short with its file header changed to agree with the cut, so
+// that only the size of the padded rows can tell that pixels are missing.
+TEST(Pictures, ADamagedKeyPictureCutShortGivesAnEmptyPicture) {
+    constexpr const char* kEscapePath = "Assets/ESC.bmp";
+    ScopedWorkingDirectory folder;
+    folder.CopyPictures();
+    const std::string intact = ReadFileBytes(kEscapePath);
+    ASSERT_EQ(intact.size(), 54u + 212u * 20u) << "the shipped 70 × 20 picture";
+    const std::size_t unpadded = 54u + 210u * 20u;
+    for (const std::size_t size : {intact.size() - 1, intact.size() - 2, unpadded}) {
+        SCOPED_TRACE(size);
+        std::string cut = intact.substr(0, size);
+        Put32(cut, 2, static_cast<std::uint32_t>(size));
+        WriteFileBytes(kEscapePath, cut);
+        const Pictures pictures = Pictures::Load();
+        EXPECT_TRUE(pictures[Picture::Escape].isNull());
+        EXPECT_FALSE(pictures[Picture::Return].isNull()) << "the others still load";
+    }
+    // The control: the same change to the file header on the whole file keeps the picture.
+    WriteFileBytes(kEscapePath, intact);
+    EXPECT_EQ(Pictures::Load()[Picture::Escape].size(), QSize(70, 20));
+}
+
 TEST(Pictures, IntactBmpsLoadWithTheirSizes) {
     ScopedWorkingDirectory folder;
     folder.CopyPictures();
@@ -164,6 +191,68 @@ TEST(Pictures, AFileLargerThanAnyPictureIsNotRead) {
     WriteFileBytes("big.bmp", std::string(kMostPictureFileBytes + 1, 'x'));
     EXPECT_FALSE(ReadPictureFile("big.bmp", bytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+// A picture of pixel art as the shipped ones are: a plain background that fills the corners, a
+// drawing on it, and one pixel of the background's colour inside the drawing.
+QImage Drawing() {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(0xEF, 0xEF, 0xEF));
+    image.setPixelColor(1, 1, Qt::red);
+    image.setPixelColor(2, 1, Qt::blue);
+    image.setPixelColor(3, 1, Qt::black);
+    return image;
+}
+
+TEST(Pictures, TheBackgroundIsTheColourOfTheFourCorners) {
+    EXPECT_EQ(BackgroundColour(Drawing()), QColor(0xEF, 0xEF, 0xEF));
+    QImage odd = Drawing();
+    odd.setPixelColor(3, 2, Qt::white);
+    EXPECT_FALSE(BackgroundColour(odd).isValid()) << "corners that differ: no background";
+    EXPECT_FALSE(BackgroundColour(QImage()).isValid());
+}
+
+TEST(Pictures, OnAFaceTheBackgroundTakesTheFacesColourAndNothingElseChanges) {
+    const QColor dark(0x35, 0x35, 0x35);
+    const QImage shown = PictureOn(QPixmap::fromImage(Drawing()), dark, 1.0).toImage();
+    ASSERT_EQ(shown.size(), QSize(4, 3));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const QColor original = Drawing().pixelColor(x, y);
+            const bool background = original == QColor(0xEF, 0xEF, 0xEF);
+            EXPECT_EQ(shown.pixelColor(x, y), background ? dark : original);
+        }
+    }
+}
+
+TEST(Pictures, APictureThatNeedsNoChangeComesBackAsItIs) {
+    const QPixmap picture = QPixmap::fromImage(Drawing());
+    // The default theme's button face and window are the shipped pictures' background.
+    EXPECT_EQ(PictureOn(picture, QColor(0xEF, 0xEF, 0xEF), 1.0).cacheKey(), picture.cacheKey());
+    QImage odd = Drawing();
+    odd.setPixelColor(0, 2, Qt::white);
+    const QPixmap noBackground = QPixmap::fromImage(odd);
+    EXPECT_EQ(PictureOn(noBackground, Qt::black, 1.0).cacheKey(), noBackground.cacheKey());
+    EXPECT_TRUE(PictureOn(QPixmap(), Qt::black, 2.0).isNull());
+}
+
+TEST(Pictures, AtAWholeDevicePixelRatioEveryPixelBecomesABlockUnsmoothed) {
+    for (const int ratio : {2, 3}) {
+        SCOPED_TRACE(ratio);
+        const QPixmap shown =
+            PictureOn(QPixmap::fromImage(Drawing()), QColor(0xEF, 0xEF, 0xEF), ratio);
+        EXPECT_EQ(shown.devicePixelRatio(), ratio);
+        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(4, 3)) << "its size in the window";
+        const QImage pixels = shown.toImage();
+        ASSERT_EQ(pixels.size(), QSize(4 * ratio, 3 * ratio));
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                ASSERT_EQ(pixels.pixelColor(x, y), Drawing().pixelColor(x / ratio, y / ratio))
+                    << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "conversion/scale_conversion.h"
+#include "conversion/fields/scale_conversion.h"
 
 #include <gtest/gtest.h>
 

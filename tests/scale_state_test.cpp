@@ -1,4 +1,4 @@
-#include "conversion/scale_state.h"
+#include "conversion/numbers/scale_state.h"
 
 #include <gtest/gtest.h>
 

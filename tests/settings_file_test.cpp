@@ -25,39 +25,9 @@ const std::string kHeader = "Korvane Init File\r\n";
 const std::string kOriginalKey = "Original-Scale:\r\n";
 const std::string kModelKey = "Model-Scale:\r\n";
 
-// The file as the program writes it, with the two value lines as given.
-std::string SettingsBytes(const std::string& original, const std::string& model) {
-    return kHeader + kOriginalKey + original + "\r\n" + kModelKey + model + "\r\n";
-}
-
 // NaN never equals itself, yet "NaN" in the file must read back as NaN.
 bool SameValue(float a, float b) {
     return (std::isnan(a) && std::isnan(b)) || a == b;
-}
-
-// Another holder of the file, as a second running copy of the program would be: its own open
-// file description with an exclusive flock on it.
-class HeldLock {
-  public:
-    explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~HeldLock() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    bool locked() const { return locked_; }
-
-  private:
-    int fd_;
-    bool locked_ = false;
-};
-
-bool CanLockNow(const std::string& path) {
-    return HeldLock(path).locked();
 }
 
 const float kInfinity = std::numeric_limits<float>::infinity();
@@ -298,7 +268,7 @@ struct BadSettingsCase {
     float modelScale;
 };
 
-TEST(BadSettingsFile, LoadsWhatItsStepsGiveAndLeavesTheFileAsItWas) {
+TEST(BadSettingsFile, LoadsZeroBytesAndOutOfRangeValuesAndLeavesTheFileAsItWas) {
     // clang-format off
     const BadSettingsCase cases[] = {
         // A zero byte ends a line, so every zero is an empty line of its own.

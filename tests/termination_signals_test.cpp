@@ -6,25 +6,19 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
-#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/help_window.h"
 #include "app/start_up.h"
 #include "app_test_support.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
 
 namespace {
-
-std::string SettingsBytes(const std::string& original, const std::string& model) {
-    return "Korvane Init File\r\nOriginal-Scale:\r\n" + original + "\r\nModel-Scale:\r\n" + model +
-           "\r\n";
-}
 
 // Raises a signal from the middle of an operation: when the watched field is hidden, which is
 // the first thing a conversion does to its result field.
@@ -47,18 +41,6 @@ class SignalWhenHidden : public QObject {
   private:
     int signal_;
 };
-
-// Runs the application's loop as the program does, after `start` has been posted to it. A loop
-// that no signal ends is stopped after a generous deadline and reported with status 99, so that
-// a fault fails the test instead of hanging it; a passing run never waits for the deadline.
-int RunLoopAfter(QObject* context, const std::function<void()>& start) {
-    QTimer::singleShot(0, context, start);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, context, [] { QCoreApplication::exit(99); });
-    deadline.start(std::chrono::seconds(60));
-    return QCoreApplication::exec();
-}
 
 const std::string kLogHeaderBytes = std::string(kLogHeaderLine) + "\r\n";
 
@@ -112,6 +94,36 @@ TEST(TerminationSignal, WhileTheNoticeIsShownItClosesAndTheProgramShutsDown) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes);
     EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
+}
+
+// While help is open the main window is disabled and the help window's own loop runs: the signal
+// must end that loop and the application's, and the shut-down saves as after any other end.
+TEST(TerminationSignal, WhileHelpIsOpenHelpClosesAndTheProgramShutsDown) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        CalculatorFixture fixture;
+        QuitOnTerminationSignals(fixture.calculator, fixture.window);
+        fixture.window->modelScaleField->setText("160");
+        bool helpShown = false;
+        WhenWindowShown(QString::fromLatin1(kHelpWindowTitle), [&](QWidget&) {
+            helpShown = true;
+            std::raise(signalNumber);
+        });
+
+        const int status =
+            RunLoopAfter(fixture.window, [&] { fixture.window->helpButton->click(); });
+
+        ASSERT_EQ(status, 0) << "the loops did not end";
+        EXPECT_TRUE(helpShown);
+        EXPECT_EQ(fixture.calculator.helpLoop, nullptr);
+        EXPECT_TRUE(fixture.window->isEnabled());
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(top->isVisible() && top != fixture.window)
+                << top->windowTitle().toStdString();
+        }
+        ShutDown(fixture.calculator);
+        EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
+    }
 }
 
 }  // namespace

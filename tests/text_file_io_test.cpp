@@ -100,18 +100,10 @@ std::string ExpectedBytes(const std::vector<std::string>& lines) {
 
 class TextFileIo : public ::testing::Test {
   protected:
-    TextFileIo() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "text_file_io_XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path_ = pattern + "/lines.txt";
-    }
-    ~TextFileIo() override {
-        planActive = false;
-        std::filesystem::remove_all(std::filesystem::path(path_).parent_path());
-    }
+    ~TextFileIo() override { planActive = false; }
 
-    std::string path_;
+    TemporaryFolder folder_;
+    std::string path_ = folder_.PathOf("lines.txt");
 };
 
 TEST_F(TextFileIo, WritesEveryByteThroughInterruptionsAndShortWrites) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "unprivileged_child.h"
 
 namespace {
@@ -21,15 +22,7 @@ using namespace std::string_literals;
 // A fresh temporary folder per test, so that no test sees another's files.
 class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "text_file_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+    std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // Writes the bytes with plain POSIX calls, bypassing TextFile.
     static void PutBytes(const std::string& path, const std::string& bytes) {
@@ -68,7 +61,8 @@ class TextFileTest : public ::testing::Test {
         return lines;
     }
 
-    std::string dir_;
+    TemporaryFolder folder_;
+    const std::string dir_ = folder_.path();
 };
 
 struct WriteCase {
@@ -344,24 +338,12 @@ TEST_F(TextFileTest, TurningWriteThroughOnWritesOutTheBuffer) {
 
 // flock locks belong to the open file description, so a second open() in this process stands
 // in for another running copy of the program.
-class HeldFile {
-  public:
-    explicit HeldFile(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {}
-    ~HeldFile() { ::close(fd_); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Lock() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
-
-  private:
-    int fd_;
-};
-
 TEST_F(TextFileTest, FileHeldByAnotherHolderIsLeftAlone) {
     const std::string path = PathOf("held.txt");
     const std::string bytes = "someone else's\r\ndata\r\n";
     PutBytes(path, bytes);
-    HeldFile holder(path);
-    ASSERT_TRUE(holder.Lock());
+    const HeldLock holder(path);
+    ASSERT_TRUE(holder.locked());
 
     TextFile file;
     EXPECT_FALSE(file.CreateForWriting(path));
@@ -390,14 +372,13 @@ TEST_F(TextFileTest, OpenTextFileLocksOthersOutUntilClosed) {
         SCOPED_TRACE(first.name);
         TextFile owner;
         ASSERT_TRUE((owner.*first.open)(path));
-        HeldFile other(path);
-        EXPECT_FALSE(other.Lock());
+        EXPECT_FALSE(CanLockNow(path));
         TextFile second;
         EXPECT_FALSE(second.OpenForReading(path));
         EXPECT_FALSE(second.CreateForWriting(path));
         EXPECT_FALSE(second.CreateReplacement(path));
         owner.Close();
-        EXPECT_TRUE(other.Lock());
+        EXPECT_TRUE(CanLockNow(path));
     }
 }
 
@@ -445,8 +426,8 @@ TEST_F(TextFileTest, OpeningAgainClosesTheEarlierFileFirst) {
     file.WriteLine("kept");
     ASSERT_TRUE(file.OpenForReading(second));
     EXPECT_EQ(GetBytes(first), "kept\r\n");
-    HeldFile other(first);
-    EXPECT_TRUE(other.Lock());
+    const HeldLock other(first);
+    EXPECT_TRUE(other.locked());
     EXPECT_EQ(file.ReadLine(TextEncoding::Ansi), "line");
 }
 
@@ -469,14 +450,12 @@ TEST_F(TextFileTest, ReadAndWriteOnlyWorkInTheirOwnMode) {
     EXPECT_EQ(GetBytes(path), "w\r\n");
 }
 
-TEST_F(TextFileTest, DirectoryReadsAsEndOfFileAndCannotBeCreated) {
+TEST_F(TextFileTest, DirectoryIsNeitherReadNorCreated) {
     TextFile file;
-    if (file.OpenForReading(dir_)) {
-        EXPECT_EQ(file.ReadLine(TextEncoding::Ansi), "");
-        EXPECT_EQ(file.ReadLine(TextEncoding::Ansi), "");
-        file.Close();
-    }
+    EXPECT_FALSE(file.OpenForReading(dir_));
+    EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.CreateForWriting(dir_));
+    EXPECT_FALSE(file.CreateReplacement(dir_));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(std::filesystem::is_directory(dir_));
 }

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <chrono>
 
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 
 // Widget tests run on Qt's offscreen platform: real widgets and an in-process clipboard,
 // no display needed.

@@ -3,6 +3,13 @@
 FieldsFixture::FieldsFixture() {
     fields = {new QLineEdit(&window), new QLineEdit(&window), new QLineEdit(&window),
               new QLineEdit(&window)};
+    // One below the other with space between, so that each field's area is its own.
+    int top = 10;
+    for (QLineEdit* field : fields.InReadingOrder()) {
+        field->setGeometry(10, top, 120, 22);
+        top += 32;
+    }
+    window.resize(140, top);
     window.show();
 }
 

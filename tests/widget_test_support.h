@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 #include "file_test_support.h"
 
 // Four real number fields in a window of their own, as the main window holds them.

@@ -8,8 +8,11 @@ packages=(
     build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
     qt6-translations-l10n
     xvfb xauth xdotool xclip x11-utils x11-xserver-utils wmctrl openbox imagemagick strace
+    # What an ordinary desktop installs with Qt: the GTK platform theme and the fonts that GNOME and
+    # KDE give programs; the tests check the windows under each.
+    qt6-gtk-platformtheme fonts-cantarell fonts-noto-core fonts-dejavu-core
     weston xwayland qt6-wayland
-    locales desktop-file-utils dpkg-dev clang-format
+    locales desktop-file-utils dpkg-dev clang-format clang-tidy
     lintian appstream man-db groff-base
     # The full-disk test formats and loop-mounts a small ext4 image where the machine allows it.
     e2fsprogs mount

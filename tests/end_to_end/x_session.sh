@@ -4,6 +4,8 @@
 # hanging it.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-20}
+# The screen's size and depth; a window at 200 % needs more room than the usual 1024 x 768.
+XVFB_SCREEN=${XVFB_SCREEN:-1024x768x24}
 
 # The main window's title carries the version, which is set once, in the top-level CMakeLists.txt.
 VANTRELO_VERSION=$(sed -n 's/^project(vantrelo VERSION \([0-9.]*\).*/\1/p' \
@@ -17,7 +19,7 @@ start_x_session() {
     local display_pipe
     display_pipe=$(mktemp -u)
     mkfifo "$display_pipe"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_pipe" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$XVFB_SCREEN" -nolisten tcp 3>"$display_pipe" >/dev/null 2>&1 &
     XVFB_PID=$!
     read -r -t "$E2E_TIMEOUT" display_number <"$display_pipe" || fail "Xvfb did not start"
     rm -f "$display_pipe"

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

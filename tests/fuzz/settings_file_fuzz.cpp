@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/number_text.h"
-#include "conversion/scale_state.h"
+#include "conversion/numbers/number_text.h"
+#include "conversion/numbers/scale_state.h"
 #include "files/settings_file.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -17,7 +17,7 @@ cp "$launcher" "$prefix/bin/vantrelo"
 printf '#!/bin/sh\npwd >"%s/started_in"\n' "$scratch" >"$prefix/lib/vantrelo/vantrelo"
 chmod +x "$prefix/bin/vantrelo" "$prefix/lib/vantrelo/vantrelo"
 
-for name in help list copy paste delete; do
+for name in help list copy paste delete arrow_left; do
     printf 'new %s\n' "$name" >"$prefix/share/vantrelo/Assets/$name.bmp"
 done
 sum() { printf '%s' "$1" | sha256sum | cut -d' ' -f1; }
@@ -27,6 +27,7 @@ cat >"$prefix/share/vantrelo/shipped-pictures.sha256" <<LIST
 $(sum 'old help 1.0')  help.bmp
 $(sum 'old list')  list.bmp
 $(sum 'old copy')  copy.bmp
+$(sum 'old arrow')  arrow_left.bmp
 # 1.1
 $(sum 'old help 1.1')  help.bmp
 LIST
@@ -39,6 +40,11 @@ printf '%s' 'old list' >"$assets/list.bmp"          # shipped by an earlier vers
 printf '%s' 'my own copy' >"$assets/copy.bmp"       # changed by the user
 printf '%s' 'old list' >"$assets/paste.bmp"         # shipped, but as another picture
 printf '%s' 'mine' >"$assets/extra.bmp"             # the user's own file
+# A link the user made to a picture of their own that happens to be an earlier version's: the
+# link is the user's doing and stays, pointing where it points.
+mkdir -p "$home/pictures"
+printf '%s' 'old arrow' >"$home/pictures/arrow.bmp"
+ln -s ../../pictures/arrow.bmp "$assets/arrow_left.bmp"
 # delete.bmp is missing.
 
 run_launcher() {
@@ -57,6 +63,9 @@ check_folder() {
     expect paste.bmp 'old list' "a picture is taken for shipped under another name"
     expect delete.bmp 'new delete' "a missing picture is not copied"
     expect extra.bmp 'mine' "the user's own file is touched"
+    [ -L "$assets/arrow_left.bmp" ] && [ "$(readlink "$assets/arrow_left.bmp")" = ../../pictures/arrow.bmp ] ||
+        fail "arrow_left.bmp: the user's link is replaced"
+    [ "$(cat "$home/pictures/arrow.bmp")" = 'old arrow' ] || fail "the picture the link points to is changed"
     [ "$(cat "$scratch/started_in" 2>/dev/null)" = "$home/Vantrelo" ] ||
         fail "the program did not start in ~/Vantrelo"
     leftovers=$(find "$assets" -name '.*')
@@ -72,7 +81,7 @@ check_folder
 # A first start lays out the whole folder.
 rm -rf "$home"
 run_launcher
-[ "$(find "$assets" -type f | wc -l)" -eq 5 ] || fail "a first start did not copy all five pictures"
+[ "$(find "$assets" -type f | wc -l)" -eq 6 ] || fail "a first start did not copy all six pictures"
 
 [ "$failures" -eq 0 ] && echo "launcher: all checks passed"
 exit "$failures"

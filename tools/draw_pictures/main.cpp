@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
+
+#include "files/picture_names.h"
 
 namespace {
 
@@ -415,26 +418,39 @@ QImage drawAppIcon(int size) {
     return image;
 }
 
-struct Picture {
+struct PictureToDraw {
     QString relativePath;
     std::function<QImage()> draw;
 };
 
-std::vector<Picture> allPictures() {
-    std::vector<Picture> pictures = {
-        {QStringLiteral("Assets/help.bmp"), drawHelpPicture},
-        {QStringLiteral("Assets/list.bmp"), drawListPicture},
-        {QStringLiteral("Assets/list_active.bmp"), drawActiveListPicture},
-        {QStringLiteral("Assets/copy.bmp"), drawCopyPicture},
-        {QStringLiteral("Assets/paste.bmp"), drawPastePicture},
-        {QStringLiteral("Assets/delete.bmp"), drawDeletePicture},
-        {QStringLiteral("Assets/arrow_left.bmp"), drawLeftArrowPicture},
-        {QStringLiteral("Assets/arrow_right.bmp"), drawRightArrowPicture},
-        {QStringLiteral("Assets/STRG+C.bmp"), drawCopyKeysPicture},
-        {QStringLiteral("Assets/STRG+V.bmp"), drawPasteKeysPicture},
-        {QStringLiteral("Assets/ESC.bmp"), drawEscapeKeyPicture},
-        {QStringLiteral("Assets/Return.bmp"), drawReturnKeyPicture},
-    };
+// How each of the program's pictures is drawn, by its place in the program's list of pictures.
+struct PictureDrawing {
+    Picture picture;
+    QImage (*draw)();
+};
+
+constexpr PictureDrawing kPictureDrawings[] = {
+    {Picture::Help, drawHelpPicture},
+    {Picture::List, drawListPicture},
+    {Picture::ListActive, drawActiveListPicture},
+    {Picture::Copy, drawCopyPicture},
+    {Picture::Paste, drawPastePicture},
+    {Picture::Delete, drawDeletePicture},
+    {Picture::ArrowLeft, drawLeftArrowPicture},
+    {Picture::ArrowRight, drawRightArrowPicture},
+    {Picture::CtrlC, drawCopyKeysPicture},
+    {Picture::CtrlV, drawPasteKeysPicture},
+    {Picture::Escape, drawEscapeKeyPicture},
+    {Picture::Return, drawReturnKeyPicture},
+};
+static_assert(std::size(kPictureDrawings) == kPictureCount, "every picture needs its drawing");
+
+std::vector<PictureToDraw> allPictures() {
+    std::vector<PictureToDraw> pictures;
+    for (const PictureDrawing& drawing : kPictureDrawings) {
+        const char* file = kPictureFiles[static_cast<std::size_t>(drawing.picture)];
+        pictures.push_back({QString::fromLatin1(file), drawing.draw});
+    }
     for (const int size : {16, 24, 32, 48, 256}) {
         pictures.push_back({QStringLiteral("app/icons/vantrelo_%1.png").arg(size),
                             [size] { return drawAppIcon(size); }});
@@ -442,7 +458,7 @@ std::vector<Picture> allPictures() {
     return pictures;
 }
 
-bool savePicture(const QDir& root, const Picture& picture) {
+bool savePicture(const QDir& root, const PictureToDraw& picture) {
     const QString path = root.filePath(picture.relativePath);
     if (!root.mkpath(QFileInfo(path).path())) {
         return false;
@@ -463,7 +479,7 @@ int main(int argc, char* argv[]) {
 
     const QDir root(QString::fromLocal8Bit(argv[1]));
     int failures = 0;
-    for (const Picture& picture : allPictures()) {
+    for (const PictureToDraw& picture : allPictures()) {
         if (!savePicture(root, picture)) {
             errors << "Could not write " << root.filePath(picture.relativePath) << '\n';
             ++failures;

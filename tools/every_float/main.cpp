@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 #include "tools/every_float/exact_decimal.h"
 
 namespace {

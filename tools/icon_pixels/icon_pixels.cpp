@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         const QImage image = AsTheWindowSystemGetsIt(decoded);
         const std::string size = std::to_string(image.width());
         arrays += PixelArray(image);
-        table += "    {" + size + ", kPixels" + size + "},\n";
+        table.append("    {").append(size).append(", kPixels").append(size).append("},\n");
     }
     const std::string source =
         iconFile

@@ -16,6 +16,14 @@ jobs=${JOBS:-$(nproc)}
     trap 'wine_server_stop; stop_x_session' EXIT
     wine_prefix_ready
     wine_server_start
+    # A volume of a few pages, for the test of a disk that fills up in the middle of a row.
+    # Mounting needs root; without it that test is skipped.
+    small="$build/small-volume"
+    mkdir -p "$small"
+    if mountpoint -q "$small" || mount -t tmpfs -o size=64k vantrelo-small "$small" 2>/dev/null; then
+        export VANTRELO_SMALL_VOLUME="Z:$small"
+        trap 'wine_server_stop; stop_x_session; umount "$small" 2>/dev/null || true' EXIT
+    fi
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
 )
 "$root/tests/end_to_end/wine.sh" "$build"

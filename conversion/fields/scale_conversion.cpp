@@ -1,8 +1,8 @@
-#include "conversion/scale_conversion.h"
+#include "conversion/fields/scale_conversion.h"
 
 #include <QLineEdit>
 
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
 void RefreshAllFields(ScaleState& state, const NumberFields& fields) {
     struct FieldValue {
@@ -18,7 +18,7 @@ void RefreshAllFields(ScaleState& state, const NumberFields& fields) {
     };
     for (const FieldValue& each : inReadingOrder) {
         each.value = ReadFieldValue(*each.field);
-        WriteFieldText(*each.field, FieldText(each.value, each.decimals));
+        WriteFieldText(*each.field, FormatFieldValue(each.value, each.decimals));
     }
 }
 
@@ -26,7 +26,7 @@ void ComputeModelSize(ScaleState& state, const NumberFields& fields) {
     BlinkField(*fields.modelSizeField, [&] {
         RefreshAllFields(state, fields);
         state.modelSize = ScaledSize(state.originalSize, state.originalScale, state.modelScale);
-        WriteFieldText(*fields.modelSizeField, FieldText(state.modelSize, kSizeDecimals));
+        WriteFieldText(*fields.modelSizeField, FormatFieldValue(state.modelSize, kSizeDecimals));
     });
 }
 
@@ -34,6 +34,7 @@ void ComputeOriginalSize(ScaleState& state, const NumberFields& fields) {
     BlinkField(*fields.originalSizeField, [&] {
         RefreshAllFields(state, fields);
         state.originalSize = ScaledSize(state.modelSize, state.modelScale, state.originalScale);
-        WriteFieldText(*fields.originalSizeField, FieldText(state.originalSize, kSizeDecimals));
+        WriteFieldText(*fields.originalSizeField,
+                       FormatFieldValue(state.originalSize, kSizeDecimals));
     });
 }

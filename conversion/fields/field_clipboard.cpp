@@ -1,4 +1,4 @@
-#include "conversion/field_clipboard.h"
+#include "conversion/fields/field_clipboard.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 
-#include "conversion/number_fields.h"
-#include "conversion/number_form.h"
+#include "conversion/fields/number_fields.h"
+#include "conversion/numbers/number_form.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void PutOnClipboard(const std::string& text) {
 
 void CopyField(QLineEdit& field) {
     BlinkField(field, [&] {
-        const std::string text = FieldText(ReadFieldValue(field), kSizeDecimals);
+        const std::string text = FormatFieldValue(ReadFieldValue(field), kSizeDecimals);
         WriteFieldText(field, text);
         PutOnClipboard(text);
     });
@@ -43,7 +43,7 @@ void CopyField(QLineEdit& field) {
 
 void PasteField(QLineEdit& field, int decimals) {
     BlinkField(field, [&] {
-        WriteFieldText(field, FieldText(ValueOfTypedText(ClipboardText()), decimals));
+        WriteFieldText(field, FormatFieldValue(ValueOfTypedText(ClipboardText()), decimals));
     });
 }
 

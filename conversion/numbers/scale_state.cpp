@@ -1,6 +1,6 @@
-#include "conversion/scale_state.h"
+#include "conversion/numbers/scale_state.h"
 
-#include "conversion/float_rounding.h"
+#include "conversion/numbers/float_rounding.h"
 
 float ScaledSize(float size, float factor, float divisor) {
     const double product = static_cast<double>(size) * static_cast<double>(factor);

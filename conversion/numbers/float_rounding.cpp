@@ -1,4 +1,4 @@
-#include "conversion/float_rounding.h"
+#include "conversion/numbers/float_rounding.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion/number_fields.h"
-#include "conversion/scale_state.h"
+#include "conversion/fields/number_fields.h"
+#include "conversion/numbers/scale_state.h"
 
 // Reads the four fields into the state (as ReadFieldValue does) and writes each back in the
 // program's number form: 1 decimal for the scale terms, 2 for the sizes. The state keeps the

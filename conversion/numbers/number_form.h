@@ -16,7 +16,7 @@ inline constexpr float kDefaultModelScale = 87.0f;
 
 // Contract: the value rounded to `decimals` decimals with "," as decimal point and no grouping,
 // as FormatFixed writes it (non-finite values give their words). Never fails.
-std::string FieldText(float value, int decimals);
+std::string FormatFieldValue(float value, int decimals);
 
 // Contract: the value of a text a person typed or pasted: every "," counts as the decimal point,
 // then the text is read as ParseDecimal reads it, sign included. Never fails.

@@ -1,4 +1,4 @@
-#include "conversion/number_fields.h"
+#include "conversion/fields/number_fields.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
 // The four numbers the calculator works with. Each is held as a 32-bit float, so a value keeps
 // about seven significant digits; the fields show what the user typed, these hold what was read.

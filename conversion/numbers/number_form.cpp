@@ -1,8 +1,8 @@
-#include "conversion/number_form.h"
+#include "conversion/numbers/number_form.h"
 
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 
-std::string FieldText(float value, int decimals) {
+std::string FormatFieldValue(float value, int decimals) {
     // Widening to double is exact, so the rounding works on the exact 32-bit value.
     return FormatFixed(static_cast<double>(value), decimals, ",", "");
 }

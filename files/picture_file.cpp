@@ -1,19 +1,8 @@
-#include "app/picture_file.h"
+#include "files/picture_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifdef _WIN32
-// TEMPORARY until the file layer reads the pictures on Windows too: the C runtime's open, in
-// binary mode, and its read, which takes an unsigned count.
-#include <io.h>
-#define O_NONBLOCK 0
-#define O_CLOEXEC O_NOINHERIT
-#define O_NOCTTY O_BINARY
-#endif
-
-#include <cerrno>
 #include <cstdlib>
+
+#include "files/native_file.h"
 
 namespace {
 
@@ -23,34 +12,11 @@ constexpr std::uint32_t kInfoHeaderBytes = 40;
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
-class ClosingFd {
-  public:
-    explicit ClosingFd(int fd) : fd_(fd) {}
-    ~ClosingFd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ClosingFd(const ClosingFd&) = delete;
-    ClosingFd& operator=(const ClosingFd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-bool ReadAll(int fd, std::string& bytes, std::size_t size) {
+bool ReadAll(NativeFile& file, std::string& bytes, std::size_t size) {
     bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {
-#ifdef _WIN32
-        const int got = ::_read(fd, bytes.data() + done, static_cast<unsigned>(size - done));
-#else
-        const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-#endif
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::ptrdiff_t got = file.Read(bytes.data() + done, size - done);
         if (got <= 0) {
             return false;  // an error, or a file that shrank while it was read
         }
@@ -95,13 +61,13 @@ bool FitsDepth(std::uint32_t compression, std::uint32_t bits) {
 
 bool ReadPictureFile(const char* path, std::string& bytes) {
     bytes.clear();
-    const ClosingFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > kMostPictureFileBytes) {
+    NativeFile file;
+    std::uint64_t size = 0;
+    if (file.OpenSharedForReading(path) != FileError::None || !file.Size(size) ||
+        size > kMostPictureFileBytes) {
         return false;
     }
-    if (!ReadAll(fd.get(), bytes, static_cast<std::size_t>(status.st_size))) {
+    if (!ReadAll(file, bytes, static_cast<std::size_t>(size))) {
         bytes.clear();
         return false;
     }

@@ -1,4 +1,4 @@
-#include "conversion/number_text.h"
+#include "conversion/numbers/number_text.h"
 
 #include <array>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "conversion/ascii.h"
-#include "conversion/float_rounding.h"
+#include "conversion/numbers/ascii.h"
+#include "conversion/numbers/float_rounding.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ const char* NonFiniteWord(double value) {
     return nullptr;
 }
 
-// The digit text P for a finite value and 0 <= decimals <= 512: optional "-", the
+// The plain fixed text for a finite value and 0 <= decimals <= 512: optional "-", the
 // integer digits, and "." plus exactly `decimals` digits when decimals > 0.
 std::string BuildFixed(double value, int decimals) {
     // 1. Both zeros are written "0...", so -0 becomes +0; any other negative value keeps its
@@ -175,7 +175,7 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalPoin
     if (const char* word = NonFiniteWord(value)) {
         return word;
     }
-    // 2. Build P, then split it into sign, integer digits and decimals.
+    // 2. Build the plain fixed text, then split it into sign, integer digits and decimals.
     const std::string fixed = BuildFixed(value, ClampDecimals(decimals));
     const std::size_t signLength = (fixed.front() == '-') ? 1 : 0;
     const std::size_t point = fixed.find('.');
@@ -206,7 +206,7 @@ std::string FormatShortest(float value) {
         return word;
     }
     std::string fixed = BuildFixed(wide, kShortestDecimals);
-    // Only decimals are removed: P always has a "." here, so the integer zeros of "100" stay.
+    // Only decimals are removed: `fixed` always has a "." here, so the integer zeros of "100" stay.
     const std::size_t lastKept = fixed.find_last_not_of('0');
     fixed.erase(fixed[lastKept] == '.' ? lastKept : lastKept + 1);
     return fixed;

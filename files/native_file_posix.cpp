@@ -1,0 +1,182 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/native_file.h"
+#include "files/posix_descriptor.h"
+
+using posix_file::CloseKeepingErrno;
+using posix_file::Descriptor;
+using posix_file::ErrorOf;
+using posix_file::LockExclusive;
+using posix_file::OpenRegular;
+using posix_file::RemoveIfSameFile;
+using posix_file::Synced;
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+NativeFile::~NativeFile() {
+    Close();
+}
+
+NativeFile::NativeFile(NativeFile&& other) noexcept : native_(other.native_) {
+    other.native_ = -1;
+}
+
+NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        native_ = other.native_;
+        other.native_ = -1;
+    }
+    return *this;
+}
+
+FileError NativeFile::OpenForReading(const std::string& path) {
+    Close();
+    const int fd = OpenRegular(path, O_RDONLY);
+    if (fd < 0) {
+        return ErrorOf(errno);
+    }
+    if (!LockExclusive(fd)) {
+        CloseKeepingErrno(fd);
+        return ErrorOf(errno);
+    }
+    native_ = fd;
+    return FileError::None;
+}
+
+FileError NativeFile::OpenSharedForReading(const std::string& path) {
+    Close();
+    const int fd = OpenRegular(path, O_RDONLY | O_NOCTTY);
+    if (fd < 0) {
+        return ErrorOf(errno);
+    }
+    native_ = fd;
+    return FileError::None;
+}
+
+FileError NativeFile::CreateOrEmpty(const std::string& path) {
+    Close();
+    // No O_TRUNC: the file may belong to another holder, and it may be emptied only once the
+    // lock is ours. Write-only is the fallback for a file we may write but not read.
+    int fd = OpenRegular(path, O_RDWR | O_CREAT);
+    if (fd < 0 && errno != EINVAL) {
+        fd = OpenRegular(path, O_WRONLY);
+    }
+    if (fd < 0) {
+        return ErrorOf(errno);
+    }
+    if (!LockExclusive(fd) || ::ftruncate(fd, 0) != 0) {
+        CloseKeepingErrno(fd);
+        return ErrorOf(errno);
+    }
+    native_ = fd;
+    return FileError::None;
+}
+
+FileError NativeFile::CreateNew(const std::string& path) {
+    Close();
+    // O_EXCL makes "no such name yet" and "created" one step, so no earlier file is ever emptied.
+    const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        return ErrorOf(errno);
+    }
+    if (!LockExclusive(fd)) {
+        // The file is ours and empty; a file we cannot take must not stay behind.
+        const int error = errno;
+        RemoveIfSameFile(fd, path);
+        ::close(fd);
+        errno = error;
+        return ErrorOf(error) == FileError::NameTaken ? FileError::Other : ErrorOf(error);
+    }
+    native_ = fd;
+    return FileError::None;
+}
+
+std::size_t NativeFile::WriteAll(const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(Descriptor(native_), data + done, size - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return done;
+}
+
+std::ptrdiff_t NativeFile::Read(char* data, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(Descriptor(native_), data, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool NativeFile::Size(std::uint64_t& bytes) const {
+    struct stat info {};
+    if (::fstat(Descriptor(native_), &info) != 0 || info.st_size < 0) {
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool NativeFile::TruncateTo(std::uint64_t length) {
+    const auto at = static_cast<off_t>(length);
+    return ::ftruncate(Descriptor(native_), at) == 0 &&
+           ::lseek(Descriptor(native_), at, SEEK_SET) == at;
+}
+
+bool NativeFile::SyncData() {
+    return Synced(::fdatasync(Descriptor(native_)));
+}
+
+bool NativeFile::SyncAll() {
+    return Synced(::fsync(Descriptor(native_)));
+}
+
+bool NativeFile::CloseAndRemoveIfNamedBy(const std::string& path) {
+    const bool removed = IsOpen() && RemoveIfSameFile(Descriptor(native_), path);
+    Close();
+    return removed;
+}
+
+void NativeFile::Close() {
+    if (native_ < 0) {
+        return;
+    }
+    // Closing the only descriptor of this open file description releases the flock.
+    CloseKeepingErrno(Descriptor(native_));
+    native_ = -1;
+}
+
+bool NativeFile::IsOpen() const {
+    return native_ >= 0;
+}
+
+bool SyncFolderOf(const std::string& path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = Synced(::fsync(fd));
+    ::close(fd);
+    return synced;
+}

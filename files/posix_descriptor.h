@@ -1,0 +1,44 @@
+#pragma once
+// The POSIX descriptor calls that the file layer's POSIX side shares: open without blocking,
+// lock, compare with a name, sync. Used only by native_file_posix.cpp and
+// replacement_steps_posix.cpp.
+
+#include <cstdint>
+#include <string>
+
+#include "files/native_file.h"
+
+namespace posix_file {
+
+// The descriptor that a NativeFile keeps in its platform-neutral handle.
+inline int Descriptor(std::intptr_t native) {
+    return static_cast<int>(native);
+}
+
+// The portable reason for an errno value.
+FileError ErrorOf(int error);
+
+// Closes fd, leaving errno as it was, so that the caller can still tell why a step failed.
+void CloseKeepingErrno(int fd);
+
+// Opens path with flags (plus O_CLOEXEC and O_NONBLOCK, mode 0666 for a new file), retrying
+// EINTR. Only a regular file is kept: anything else is closed again and gives -1 with EINVAL.
+int OpenRegular(const std::string& path, int flags);
+
+// Whether path names the file open as fd (same device and inode; a link is not followed).
+bool SameFile(int fd, const std::string& path);
+
+// Unlinks path if it names the file open as fd. True when removed.
+bool RemoveIfSameFile(int fd, const std::string& path);
+
+// Takes the exclusive flock without waiting. False (EWOULDBLOCK) when another holder has it.
+bool LockExclusive(int fd);
+
+// Locks fd and checks that path still names it; false with errno ESTALE when the name now
+// names another file.
+bool LockUnderItsName(int fd, const std::string& path);
+
+// Whether a sync call's result counts as synced.
+bool Synced(int result);
+
+}  // namespace posix_file

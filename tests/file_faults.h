@@ -1,0 +1,39 @@
+#pragma once
+
+// Faults injected into the file code: an executable linked with this library has write, read,
+// fsync, fdatasync, ftruncate, rename and flock wrapped (-Wl,--wrap), so that each call the
+// program's file code makes on a file under the current folder can be traced, failed, cut short
+// or turned into a kill of the process. Calls on other files (Qt's, the test's own folders) go
+// through untouched.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class Action { None, Fail, HalfThenFail, Kill };
+
+// What the wrapped calls do: each call on a file of the test's folder is one step, numbered
+// from 1; the step `at` gets the action.
+struct Injection {
+    Action action = Action::None;
+    int at = 0;
+    int error = 0;
+    bool failNextWrite = false;  // set by HalfThenFail for the write call that follows
+    int steps = 0;
+    std::vector<std::string> trace;
+    std::function<void(const std::string&)> onStep;  // called before each step runs
+    // Reads are no steps: from this read on (counted from 1, 0 for never), each fails with EIO.
+    int failReadsFrom = 0;
+    int reads = 0;
+};
+
+// The one injection in force; a test sets it up and puts back Injection{} at its end.
+extern Injection injection;
+
+// The calls themselves, for a test that must get past the wrapping (another holder's lock, a
+// disk filled on purpose).
+extern "C" {
+ssize_t __real_write(int fd, const void* data, size_t size);
+int __real_flock(int fd, int operation);
+}
