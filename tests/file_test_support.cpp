@@ -75,9 +75,8 @@ void ScopedWorkingDirectory::CopyPictures() const {
 #ifdef _WIN32
 // On Windows another copy holds a file by opening it without sharing.
 HeldLock::HeldLock(const std::string& path) {
-    const HANDLE handle =
-        ::CreateFileW(fs::u8path(path).wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(fs::u8path(path).wstring().c_str(), GENERIC_READ, 0,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     locked_ = handle != INVALID_HANDLE_VALUE;
     fd_ = locked_ ? reinterpret_cast<std::intptr_t>(handle) : -1;
 }
