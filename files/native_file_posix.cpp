@@ -27,23 +27,6 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-NativeFile::~NativeFile() {
-    Close();
-}
-
-NativeFile::NativeFile(NativeFile&& other) noexcept : native_(other.native_) {
-    other.native_ = -1;
-}
-
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        native_ = other.native_;
-        other.native_ = -1;
-    }
-    return *this;
-}
-
 FileError NativeFile::OpenForReading(const std::string& path) {
     Close();
     const int fd = OpenRegular(path, O_RDONLY);
@@ -165,10 +148,6 @@ void NativeFile::Close() {
     // Closing the only descriptor of this open file description releases the flock.
     CloseKeepingErrno(Descriptor(native_));
     native_ = -1;
-}
-
-bool NativeFile::IsOpen() const {
-    return native_ >= 0;
 }
 
 bool SyncFolderOf(const std::string& path) {

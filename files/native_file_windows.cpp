@@ -164,23 +164,6 @@ bool MarkForRemoval(HANDLE handle) {
 
 }  // namespace
 
-NativeFile::~NativeFile() {
-    Close();
-}
-
-NativeFile::NativeFile(NativeFile&& other) noexcept : native_(other.native_) {
-    other.native_ = -1;
-}
-
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        native_ = other.native_;
-        other.native_ = -1;
-    }
-    return *this;
-}
-
 FileError NativeFile::OpenForReading(const std::string& path) {
     Close();
     HANDLE handle;
@@ -303,10 +286,6 @@ void NativeFile::Close() {
     CloseHandle(AsHandle(native_));
     native_ = -1;
     errno = saved;
-}
-
-bool NativeFile::IsOpen() const {
-    return native_ != -1;
 }
 
 bool SyncFolderOf(const std::string&) {

@@ -30,23 +30,8 @@ expect_exit() {
     [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(cat "$scratch/program.log")"
 }
 
-settings_for() { printf 'Korvane Init File\r\nOriginal-Scale:\r\n%s\r\nModel-Scale:\r\n%s\r\n' "$1" "$2"; }
-expect_settings() {
-    [ "$(od -An -c "$folder/Assets/Korvane.ini")" = "$(settings_for "$1" "$2" | od -An -c)" ] ||
-        fail "settings file: $(od -c "$folder/Assets/Korvane.ini")"
-}
-
-log_header=$'Original-Ma\xc3\x9fstab\tModell-Ma\xc3\x9fstab\tOriginal-Ma\xc3\x9f\tModell-Ma\xc3\x9f\r'
-
-# Checks a log's bytes: the header, then one row per argument (without its CR LF).
-expect_log() {
-    local file=$1
-    shift
-    local expected="$log_header"
-    for row in "$@"; do expected+=$'\n'"$row"$'\r'; done
-    [ "$(od -An -c "$file")" = "$(printf '%s\n' "$expected" | od -An -c)" ] ||
-        fail "log $file: $(od -c "$file")"
-}
+source "$(dirname "$(realpath "$0")")/expected_files.sh"
+expect_settings() { expect_settings_in "$folder" "$1" "$2"; }
 
 start_log() {
     click_widget "$MAIN" logToggleButton

@@ -27,21 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-settings_for() { printf 'Korvane Init File\r\nOriginal-Scale:\r\n%s\r\nModel-Scale:\r\n%s\r\n' "$1" "$2"; }
-expect_settings() {
-    [ "$(od -An -c "$1/Assets/Korvane.ini")" = "$(settings_for "$2" "$3" | od -An -c)" ] ||
-        fail "settings file: $(od -c "$1/Assets/Korvane.ini")"
-}
-
-log_header=$'Original-Ma\xc3\x9fstab\tModell-Ma\xc3\x9fstab\tOriginal-Ma\xc3\x9f\tModell-Ma\xc3\x9f\r'
-expect_log() {
-    local file=$1
-    shift
-    local expected="$log_header"
-    for row in "$@"; do expected+=$'\n'"$row"$'\r'; done
-    [ "$(od -An -c "$file")" = "$(printf '%s\n' "$expected" | od -An -c)" ] ||
-        fail "log $file: $(od -c "$file")"
-}
+source "$here/expected_files.sh"
 
 # start_program FOLDER: starts the unpacked vantrelo.exe in FOLDER and waits for its window; sets
 # PROGRAM_PID (Wine's process, which ends with the program's exit code) and MAIN.
@@ -179,7 +165,7 @@ check_ratio_survives_restart() {
     set_field "$MAIN" modelScaleField 160
     close_window "$MAIN"
     expect_exit 0
-    expect_settings "$unpacked" 1 160
+    expect_settings_in "$unpacked" 1 160
     start_program "$unpacked"
     expect_copy modelScaleField "160,00"
     pass "5: 1 : 160 is saved on close (exit status 0), the file byte for byte, and comes back"
@@ -211,7 +197,7 @@ check_second_copy_refused() {
     expect_log "${held[0]}" $'1,0\t160,0\t174,00\t1,09'
     close_window "$MAIN"
     expect_exit 0 "$first"
-    expect_settings "$unpacked" 1 160
+    expect_settings_in "$unpacked" 1 160
     pass "6: a second copy is refused the log the first holds: it neither reads nor overwrites it"
 }
 
@@ -269,7 +255,7 @@ check_start_menu_entry() {
     close_window "$MAIN"
     wait_for "the program to save its ratio" test -f "$user_folder/Assets/Korvane.ini"
     wait_for "the window to close" window_gone "$MAIN_TITLE"
-    expect_settings "$user_folder" 1 87
+    expect_settings_in "$user_folder" 1 87
     pass "8: the Start-menu entry starts the program in %USERPROFILE%\\Vantrelo, keeps a changed picture"
 }
 
@@ -280,7 +266,7 @@ check_uninstall() {
     wait_for "the uninstaller to remove its entry" test ! -e "$start_menu_entry"
     wait_for "the uninstaller to remove the program folder" test ! -e "$installed"
     [ -z "$(registry_value "$uninstall_key" DisplayName)" ] || fail "still in the programs list"
-    expect_settings "$user_folder" 1 87
+    expect_settings_in "$user_folder" 1 87
     pass "9: uninstalled silently: program, entry and list entry gone, the user's folder kept"
 }
 
