@@ -89,6 +89,9 @@ FileError NativeFile::CreateNew(const std::string& path) {
     return FileError::None;
 }
 
+// Writing, reading, cutting and syncing change the file this object owns, though not the
+// descriptor that names it: they are not const, whatever the compiler could allow.
+// NOLINTBEGIN(readability-make-member-function-const)
 std::size_t NativeFile::WriteAll(const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
@@ -134,6 +137,8 @@ bool NativeFile::SyncData() {
 bool NativeFile::SyncAll() {
     return Synced(::fsync(Descriptor(native_)));
 }
+
+// NOLINTEND(readability-make-member-function-const)
 
 bool NativeFile::CloseAndRemoveIfNamedBy(const std::string& path) {
     const bool removed = IsOpen() && RemoveIfSameFile(Descriptor(native_), path);
