@@ -1,0 +1,141 @@
+#include "files/windows_handle.h"
+
+#include <cerrno>
+#include <climits>
+
+namespace windows_file {
+
+// The program's paths are UTF-8; Windows takes them as UTF-16, so that a folder or file name
+// with umlauts means the same file whatever code page the system uses. A path that is no
+// UTF-8 names no file: it becomes an empty path, which every open refuses.
+std::wstring WidePath(const std::string& path) {
+    if (path.empty() || path.size() > INT_MAX) {
+        return {};
+    }
+    const int size = static_cast<int>(path.size());
+    const int needed =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (needed <= 0) {
+        return {};
+    }
+    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), needed);
+    return wide;
+}
+
+// The outcome of a failed call, as FileError and as the errno a POSIX call would have left.
+FileError FailureOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_PATHNAME:
+            errno = ENOENT;
+            return FileError::NoSuchFile;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            errno = EWOULDBLOCK;
+            return FileError::Held;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            errno = EEXIST;
+            return FileError::NameTaken;
+        case ERROR_ACCESS_DENIED:
+            errno = EACCES;
+            return FileError::NotAllowed;
+        case ERROR_WRITE_PROTECT:
+            errno = EROFS;
+            return FileError::Other;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            errno = ENOSPC;
+            return FileError::Other;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            errno = EMFILE;
+            return FileError::Other;
+        default:
+            errno = EIO;
+            return FileError::Other;
+    }
+}
+
+// Opens the file and keeps it only when it is a file on a disk: a folder, a device (CON, NUL,
+// COM1) or a pipe in its place fails with NotRegularFile (EINVAL), as on Linux.
+FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out) {
+    out = INVALID_HANDLE_VALUE;
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) {
+        errno = path.empty() ? ENOENT : EILSEQ;
+        return path.empty() ? FileError::NoSuchFile : FileError::Other;
+    }
+    // DELETE lets CloseAndRemoveIfNamedBy remove exactly this file through its handle; where
+    // the file's rights refuse it, the open goes on without.
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (mode.removable) {
+        handle = CreateFileW(wide.c_str(), mode.access | DELETE, mode.share, nullptr,
+                             mode.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE &&
+        (!mode.removable || GetLastError() == ERROR_ACCESS_DENIED)) {
+        handle = CreateFileW(wide.c_str(), mode.access, mode.share, nullptr, mode.disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Without backup semantics a folder cannot be opened at all, and says "access denied".
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            errno = EINVAL;
+            return FileError::NotRegularFile;
+        }
+        return FailureOf(error);
+    }
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        errno = EINVAL;
+        return FileError::NotRegularFile;
+    }
+    out = handle;
+    return FileError::None;
+}
+
+// Write access, and read access too where the file allows it: a file we may write but not
+// read is still written (as on Linux, where write-only is the fallback).
+FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out) {
+    const FileError error =
+        OpenHandle(path, {GENERIC_READ | GENERIC_WRITE, 0, disposition, removable}, out);
+    if (error != FileError::NotAllowed) {
+        return error;
+    }
+    return OpenHandle(path, {GENERIC_WRITE, 0, disposition, removable}, out);
+}
+
+bool SetLength(HANDLE handle, std::uint64_t length) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(length);
+    return SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) != 0 &&
+           SetEndOfFile(handle) != 0;
+}
+
+// A file system that cannot flush (some network and virtual drives) says so; there is nothing
+// more to be done for it then, and it is no failure of the write.
+bool Flushed(HANDLE handle) {
+    if (FlushFileBuffers(handle) != 0) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
+}
+
+// Removes the file through its own handle, so that no other file that has come under the name
+// is ever removed: it goes when the handle is closed.
+bool MarkForRemoval(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+}  // namespace windows_file

@@ -1,0 +1,54 @@
+#pragma once
+// The Win32 handle calls that the file layer's Windows side shares: UTF-8 paths as UTF-16, the
+// open that keeps only a file on a disk, Windows' errors as FileError and errno, and the few
+// handle operations. Used only by native_file_windows.cpp and replacement_steps_windows.cpp.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "files/native_file.h"
+
+namespace windows_file {
+
+// The HANDLE that a NativeFile keeps in its platform-neutral handle, and back.
+inline HANDLE AsHandle(std::intptr_t native) {
+    return reinterpret_cast<HANDLE>(native);
+}
+
+inline std::intptr_t AsNative(HANDLE handle) {
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// The path as UTF-16; empty when the path is empty or no UTF-8.
+std::wstring WidePath(const std::string& path);
+
+// The portable reason for a Windows error, with errno set as a POSIX call would have left it.
+FileError FailureOf(DWORD error);
+
+// How an open treats the name: what CreateFileW calls its creation disposition, and whether
+// the file may be removed through the handle later (a file the program made or empties).
+struct OpenMode {
+    DWORD access;
+    DWORD share;
+    DWORD disposition;
+    bool removable;
+};
+
+// Opens path as mode says, keeping only a file on a disk; out is INVALID_HANDLE_VALUE on failure.
+FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out);
+
+// Opens path for writing without sharing, with read access too where the file allows it.
+FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out);
+
+// Cuts or extends the file to length bytes and puts the file pointer there.
+bool SetLength(HANDLE handle, std::uint64_t length);
+
+// FlushFileBuffers, where a file system that cannot flush counts as success.
+bool Flushed(HANDLE handle);
+
+// Marks the open file for removal when its handle is closed. False when the handle may not.
+bool MarkForRemoval(HANDLE handle);
+
+}  // namespace windows_file
