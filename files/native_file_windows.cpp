@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
+#include "files/file_handle_windows.h"
 #include "files/native_file.h"
-#include "files/windows_handle.h"
 
 // Windows holds a file exclusively by opening it with share mode 0: as long as the handle is
 // open, no other open of the file succeeds (ERROR_SHARING_VIOLATION), and the file cannot be

@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include "files/file_handle_windows.h"
 #include "files/native_file.h"
-#include "files/windows_handle.h"
 
 // The steps of replacing the settings file on Windows. A file held without sharing cannot be
 // renamed under another copy's feet, so no second look at the name is needed, and it cannot be

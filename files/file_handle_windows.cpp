@@ -1,4 +1,4 @@
-#include "files/windows_handle.h"
+#include "files/file_handle_windows.h"
 
 #include <cerrno>
 #include <climits>
