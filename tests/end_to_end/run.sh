@@ -33,14 +33,6 @@ expect_exit() {
 source "$(dirname "$(realpath "$0")")/expected_files.sh"
 expect_settings() { expect_settings_in "$folder" "$1" "$2"; }
 
-start_log() {
-    click_widget "$MAIN" logToggleButton
-    wait_for_window "Hinweis" >/dev/null
-    press Return
-    wait_for "the notice to close" window_gone "Hinweis"
-    wait_for "the main window to be active again" window_is_active "$MAIN"
-}
-
 convert_to_model() {
     set_field "$MAIN" originalSizeField "$1"
     press Return

@@ -51,14 +51,6 @@ expect_copy() {
     wait_for "$1 to copy as '$2' (the clipboard holds '$(clipboard_text)')" clipboard_is "$2"
 }
 
-start_log() {
-    click_widget "$MAIN" logToggleButton
-    wait_for_window "Hinweis" >/dev/null
-    press Return
-    wait_for "the notice to close" window_gone "Hinweis"
-    wait_for "the main window to be active again" window_is_active "$MAIN"
-}
-
 convert_to_model() {
     set_field "$MAIN" originalSizeField "$1"
     press Return

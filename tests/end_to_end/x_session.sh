@@ -118,6 +118,15 @@ expect_field() {
     wait_for "$field to read '$expected' (it reads '$(primary_text)')" primary_is "$expected"
 }
 
+# Starts a log with the list button and answers the notice, in the main window $MAIN.
+start_log() {
+    click_widget "$MAIN" logToggleButton
+    wait_for_window "Hinweis" >/dev/null
+    press Return
+    wait_for "the notice to close" window_gone "Hinweis"
+    wait_for "the main window to be active again" window_is_active "$MAIN"
+}
+
 # Replaces a field's text by typing.
 set_field() {
     click_widget "$1" "$2"
