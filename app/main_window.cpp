@@ -26,6 +26,8 @@ constexpr QRect kModelSizeBox{120, 60, 75, 20};
 constexpr const char* kWidestScaleText = "1000,0";
 constexpr const char* kWidestSizeText = "12500,00";
 constexpr const char* kRatioSeparatorText = " : ";
+constexpr const char* kOriginalLabelText = "Original";
+constexpr const char* kModelLabelText = "Modell";
 
 void Name(QWidget* widget, const char* objectName, const QString& accessibleName) {
     widget->setObjectName(QString::fromLatin1(objectName));
@@ -115,7 +117,7 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     ratioSeparator->setAccessibleName("Verhältnis");
     modelScaleField = AddField(this, "modelScaleField", kModelScaleBox, left,
                                ScaleText(state.modelScale), "Modell-Maßstab");
-    originalLabel = AddLabel(this, "originalLabel", kOriginalLabelBox, "Original");
+    originalLabel = AddLabel(this, "originalLabel", kOriginalLabelBox, kOriginalLabelText);
     originalSizeField =
         AddField(this, "originalSizeField", kOriginalSizeBox, centre, "", "Original-Maß");
     copyOriginalButton = AddButton(this, "copyOriginalButton", {10, 80, 25, 25},
@@ -128,7 +130,7 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
                                  pictures[Picture::ArrowLeft], "Original-Maß berechnen");
     toModelButton = AddButton(this, "toModelButton", {90, 70, 25, 25},
                               pictures[Picture::ArrowRight], "Modell-Maß berechnen");
-    modelLabel = AddLabel(this, "modelLabel", kModelLabelBox, "Modell");
+    modelLabel = AddLabel(this, "modelLabel", kModelLabelBox, kModelLabelText);
     modelSizeField = AddField(this, "modelSizeField", kModelSizeBox, centre, "", "Modell-Maß");
     copyModelButton =
         AddButton(this, "copyModelButton", {120, 80, 25, 25}, pictures[Picture::Copy], "Kopieren");
@@ -150,8 +152,8 @@ std::vector<FixedText> MainWindowTexts() {
     using Box = FixedText::Box;
     // The model side's boxes are the original side's.
     return {
-        {QStringLiteral("Original"), kOriginalLabelBox.size(), Box::Line},
-        {QStringLiteral("Modell"), kModelLabelBox.size(), Box::Line},
+        {QString::fromLatin1(kOriginalLabelText), kOriginalLabelBox.size(), Box::Line},
+        {QString::fromLatin1(kModelLabelText), kModelLabelBox.size(), Box::Line},
         {QString::fromLatin1(kWidestScaleText), kOriginalScaleBox.size(), Box::Field},
         {QString::fromLatin1(kRatioSeparatorText), kRatioSeparatorBox.size(), Box::Field},
         {QString::fromLatin1(kWidestSizeText), kOriginalSizeBox.size(), Box::Field},
