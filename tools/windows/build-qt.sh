@@ -26,7 +26,7 @@ configure_options=(
     -no-feature-tabletevent -no-feature-directwrite3
 )
 key=$(printf '%s\n' "$qt_version" "${configure_options[@]}" | sha256sum | cut -c1-12)
-cache_root=${QT_WINDOWS_CACHE:-/var/cache/vantrelo}
+cache_root=${QT_WINDOWS_CACHE:-$("$here/../cache-folder.sh")}
 prefix=$cache_root/qt-$qt_version-mingw-$key
 
 if [ -f "$prefix/.complete" ]; then
@@ -36,22 +36,12 @@ fi
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-# apt-get source needs a source entry beside the binary one, from the same archive and key.
+# apt-get source needs a source entry beside the binary one. It is made from the machine's own
+# entries for this release (same archive, suites and key), so it reaches whatever mirror or proxy
+# the machine is set up for.
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
     ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    as_root tee /etc/apt/sources.list.d/vantrelo-debian-src.sources >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    "$here/../debian-source-entries.sh" | as_root tee /etc/apt/sources.list.d/vantrelo-debian-src.sources >/dev/null
     as_root apt-get update -qq
 fi
 
@@ -73,7 +63,7 @@ cd "$work/build"
     { tail -n 40 "$work/configure.log" >&2; exit 1; }
 cmake --build . --parallel "$jobs" >"$work/build.log" 2>&1 ||
     { tail -n 40 "$work/build.log" >&2; exit 1; }
-as_root mkdir -p "$cache_root"
+mkdir -p "$cache_root"
 rm -rf "$prefix"
 cmake --install . >/dev/null
 touch "$prefix/.complete"
