@@ -6,20 +6,11 @@
 # Not part of make test: Orca takes its time to start and its words depend on its version (43 on
 # Debian 12). Install it with `tools/install-deps.sh orca`. Usage: orca-check.sh BUILD_FOLDER
 set -euo pipefail
-if [ -z "${ORCA_CHECK_INNER:-}" ]; then
-    # Everything below runs on a D-Bus session of its own, so the accessibility bus is private:
-    # it is started with the session's environment, in a runtime folder of its own and without
-    # a display (which it would mark with its address).
-    runtime=$(mktemp -d)
-    trap 'rm -rf "$runtime"' EXIT
-    env -u DISPLAY -u WAYLAND_DISPLAY -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
-        ORCA_CHECK_INNER=1 dbus-run-session -- "$0" "$@"
-    exit
-fi
 build=$(realpath "$1")
 root=$(dirname "$(dirname "$(realpath "$0")")")
 probe="$root/tools/atspi_probe.py"
 source "$root/tests/end_to_end/x_session.sh"
+rerun_on_private_bus ORCA_CHECK_INNER "$0" "$@"
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 scratch=$(mktemp -d)

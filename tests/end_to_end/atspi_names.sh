@@ -5,20 +5,11 @@
 # and the log button's press action, which starts a log as a click does.
 # Usage: atspi_names.sh BUILD_FOLDER
 set -euo pipefail
-if [ -z "${ATSPI_NAMES_INNER:-}" ]; then
-    # The accessibility bus is started on demand by the D-Bus session, with the session's
-    # environment: its own runtime folder keeps its socket apart from other runs, and without a
-    # display it marks no X server (a desktop's own) with its address.
-    runtime=$(mktemp -d)
-    trap 'rm -rf "$runtime"' EXIT
-    env -u DISPLAY -u WAYLAND_DISPLAY -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
-        ATSPI_NAMES_INNER=1 dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
-    exit
-fi
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 probe="$here/../../tools/atspi_probe.py"
 source "$here/x_session.sh"
+rerun_on_private_bus ATSPI_NAMES_INNER "$0" "$@"
 
 scratch=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; stop_x_session; rm -rf "$scratch"' EXIT

@@ -16,19 +16,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 launcher="$prefix/bin/vantrelo"
 program="$prefix/lib/vantrelo/vantrelo"
 
+PROGRAM_LOG="$scratch/program.log"
+
 # start_program [COMMAND]: starts the calculator (by default from its menu entry's launcher)
 # and waits for its window; sets PROGRAM_PID and MAIN.
-start_program() {
-    "${1:-$launcher}" >>"$scratch/program.log" 2>&1 &
-    PROGRAM_PID=$!
-    MAIN=$(wait_for_window "$MAIN_TITLE")
-}
-
-expect_exit() {
-    local pid=${2:-$PROGRAM_PID} status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(cat "$scratch/program.log")"
-}
+start_program() { launch_program . "${1:-$launcher}"; }
 
 source "$(dirname "$(realpath "$0")")/expected_files.sh"
 expect_settings() { expect_settings_in "$folder" "$1" "$2"; }

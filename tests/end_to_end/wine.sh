@@ -18,6 +18,7 @@ shots=$build/screenshots
 scratch=$WINEPREFIX/drive_c/vantrelo-e2e
 scratch_windows='C:\vantrelo-e2e'
 program_log=$WINE_ROOT/program.log
+PROGRAM_LOG=$program_log
 
 cleanup() {
     wine_server_stop
@@ -31,17 +32,7 @@ source "$here/expected_files.sh"
 
 # start_program FOLDER: starts the unpacked vantrelo.exe in FOLDER and waits for its window; sets
 # PROGRAM_PID (Wine's process, which ends with the program's exit code) and MAIN.
-start_program() {
-    (cd "$1" && exec wine "$unpacked/vantrelo.exe" >>"$program_log" 2>&1) &
-    PROGRAM_PID=$!
-    MAIN=$(wait_for_window "$MAIN_TITLE")
-}
-
-expect_exit() {
-    local pid=${2:-$PROGRAM_PID} status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(tail -n 20 "$program_log")"
-}
+start_program() { launch_program "$1" wine "$unpacked/vantrelo.exe"; }
 
 # Wine hands no field selection to X, so a field is read through the program's own copy
 # (Ctrl+C copies its number with two decimals) and the X clipboard that Wine keeps in step.

@@ -15,6 +15,40 @@ MAIN_TITLE="Vantrelo $VANTRELO_VERSION"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
+# rerun_on_private_bus MARKER SCRIPT ARGS...: runs SCRIPT again on a D-Bus session of its own,
+# with MARKER set so that the second run goes on past this call; returns only in that run. The
+# accessibility bus is started on demand by that session with the session's environment: a
+# runtime folder of its own keeps its socket apart from other runs, and without a display it marks
+# no X server (a desktop's own) with its address. dbus-daemon's own chatter is dropped.
+rerun_on_private_bus() {
+    local marker=$1 script=$2 runtime status=0
+    shift 2
+    [ -z "${!marker:-}" ] || return 0
+    runtime=$(mktemp -d)
+    env -u DISPLAY -u WAYLAND_DISPLAY -u AT_SPI_BUS_ADDRESS XDG_RUNTIME_DIR="$runtime" \
+        "$marker=1" dbus-run-session -- "$script" "$@" 2> >(grep -v '^dbus-daemon' >&2) || status=$?
+    rm -rf "$runtime"
+    exit "$status"
+}
+
+# launch_program FOLDER COMMAND...: starts the calculator by COMMAND in FOLDER, its output added to
+# PROGRAM_LOG, and waits for its window; sets PROGRAM_PID and MAIN.
+launch_program() {
+    local folder=$1
+    shift
+    (cd "$folder" && exec "$@") >>"${PROGRAM_LOG:?}" 2>&1 &
+    PROGRAM_PID=$!
+    MAIN=$(wait_for_window "$MAIN_TITLE")
+}
+
+# expect_exit STATUS [PID]: waits for the program (by default the last one started) and checks
+# its exit status, showing the end of its output when it differs.
+expect_exit() {
+    local pid=${2:-$PROGRAM_PID} status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1: $(tail -n 20 "$PROGRAM_LOG")"
+}
+
 start_x_session() {
     local display_pipe
     display_pipe=$(mktemp -u)
