@@ -1,8 +1,9 @@
 // The check of a picture file's bytes on arbitrary bytes, which anyone can put in the Assets
 // folder: it must not crash or read past the bytes (the fuzz build has the address sanitizer, and
 // the check sees a block of exactly the input's size), and what it takes must hold up: its sides
-// are within the longest side, more bytes at the end never make it damaged, and other pixel
-// bytes give the same answer, since only the headers may decide.
+// are within the longest side, its pixel data as a reader walks it lies in the file, more bytes
+// at the end never make it damaged, and other pixel bytes give the same answer, since only the
+// headers may decide.
 
 #include <algorithm>
 #include <cstddef>
@@ -36,19 +37,49 @@ std::uint32_t Field(std::string_view bytes, std::size_t at, std::size_t size) {
     return value;
 }
 
-// The sides as the format stores them: 16 bits without a sign in the 12-byte core header,
-// 32 bits with a sign in the others, a negative height for rows stored top down.
-bool SidesWithinTheLongest(std::string_view bytes) {
+// The fields of the headers as a reader takes them: in the 12-byte core header 16-bit sides
+// without a sign and no compression, in the others 32-bit sides with a sign; a negative height
+// stores the rows top down.
+struct Header {
+    std::int64_t width = 0;
+    std::int64_t rows = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t imageBytes = 0;
+    std::uint32_t pixelOffset = 0;
+};
+
+Header Read(std::string_view bytes) {
     const std::size_t info = kBmpFileHeaderBytes;
-    const bool core = Field(bytes, info, 4) == kBmpCoreHeaderBytes;
-    const std::int64_t width =
-        core ? std::int64_t{Field(bytes, info + 4, 2)}
-             : std::int64_t{static_cast<std::int32_t>(Field(bytes, info + 4, 4))};
-    const std::int64_t height =
-        core ? std::int64_t{Field(bytes, info + 6, 2)}
-             : std::int64_t{static_cast<std::int32_t>(Field(bytes, info + 8, 4))};
-    return width >= 1 && width <= kLongestPictureSide && height != 0 &&
-           std::llabs(height) <= kLongestPictureSide;
+    Header header;
+    header.pixelOffset = Field(bytes, kPixelOffsetAt, 4);
+    if (Field(bytes, info, 4) == kBmpCoreHeaderBytes) {
+        header.width = Field(bytes, info + 4, 2);
+        header.rows = Field(bytes, info + 6, 2);
+        header.bits = Field(bytes, info + 10, 2);
+        return header;
+    }
+    header.width = static_cast<std::int32_t>(Field(bytes, info + 4, 4));
+    header.rows = std::llabs(static_cast<std::int32_t>(Field(bytes, info + 8, 4)));
+    header.bits = Field(bytes, info + 14, 2);
+    header.compression = Field(bytes, info + 16, 4);
+    header.imageBytes = Field(bytes, info + 20, 4);
+    return header;
+}
+
+// Where the pixel data that a reader walks ends: runs take the stated size; plain rows take their
+// bits in whole bytes, then as many more as bring each row to a whole number of 32-bit words.
+std::uint64_t PixelEnd(const Header& header) {
+    constexpr std::uint32_t kRuns8 = 1;
+    constexpr std::uint32_t kRuns4 = 2;
+    if (header.compression == kRuns8 || header.compression == kRuns4) {
+        return std::uint64_t{header.pixelOffset} + header.imageBytes;
+    }
+    std::uint64_t row = (static_cast<std::uint64_t>(header.width) * header.bits + 7) / 8;
+    while (row % 4 != 0) {
+        ++row;
+    }
+    return header.pixelOffset + row * static_cast<std::uint64_t>(header.rows);
 }
 
 }  // namespace
@@ -59,18 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string what = Printable(bytes.substr(0, 80)) + (bytes.size() > 80 ? "..." : "");
-    Require(SidesWithinTheLongest(bytes), "a whole picture with a side out of bounds", what);
+    const Header header = Read(bytes);
+    Require(header.width >= 1 && header.width <= kLongestPictureSide && header.rows >= 1 &&
+                header.rows <= kLongestPictureSide,
+            "a whole picture with a side out of bounds", what);
+    Require(PixelEnd(header) <= bytes.size(), "a whole picture's pixel data runs past its end",
+            what);
 
     std::string longer(bytes);
     longer.append(5, '\xFF');
     Require(Whole(longer), "more bytes at the end made a whole picture damaged", what);
 
-    // The pixel data starts at the offset in the file header, which a whole picture has inside
-    // the file.
-    const std::size_t pixelOffset = Field(bytes, kPixelOffsetAt, 4);
-    Require(pixelOffset <= bytes.size(), "a whole picture's pixel data starts past its end", what);
     std::string repainted(bytes);
-    for (std::size_t i = pixelOffset; i < repainted.size(); ++i) {
+    for (std::size_t i = header.pixelOffset; i < repainted.size(); ++i) {
         repainted[i] = static_cast<char>(~repainted[i]);
     }
     Require(Whole(repainted), "other pixel bytes made a whole picture damaged", what);
