@@ -56,7 +56,7 @@ test-sanitize: deps
 # clang++ in a folder of its own. A finding stops the run and is kept in that folder.
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
-FUZZ_TARGETS ?= parse_decimal number_format settings_file
+FUZZ_TARGETS ?= parse_decimal number_format settings_file picture_file
 .PHONY: fuzz
 fuzz: deps
 	@tools/install-deps.sh clang libclang-rt-14-dev

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstddef>
 
+#include "files/ansi_code_page_windows.h"
 #include "files/utf8.h"
 
 namespace {
@@ -13,65 +13,15 @@ namespace {
 // each cut between two characters.
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
-bool AnsiIsUtf8() {
-    return GetACP() == CP_UTF8;
-}
-
-// The text with each malformed byte as '?' and without zero characters.
-std::string WellFormedUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            if (byte != 0) {
-                out += text[pos];
-            }
-            ++pos;
-            continue;
-        }
-        const DecodedChar decoded = DecodeUtf8(text, pos);
-        if (decoded.length == 0) {
-            out += '?';
-            ++pos;
-        } else {
-            out.append(text.substr(pos, decoded.length));
-            pos += decoded.length;
-        }
-    }
-    return out;
-}
-
-// UTF-16 of the text for an 8-bit code page: each malformed byte becomes '?', as does each
-// character past U+FFFF, which no such code page holds (one '?' for the character, where the
-// system would write one for each half of its surrogate pair). Zero characters are dropped.
-std::wstring Utf16ForCodePage(std::string_view text) {
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            if (byte != 0) {
-                wide += static_cast<wchar_t>(byte);
-            }
-            ++pos;
-            continue;
-        }
-        const DecodedChar decoded = DecodeUtf8(text, pos);
-        const bool single = decoded.length != 0 && decoded.cp <= 0xFFFF;
-        wide += single ? static_cast<wchar_t>(decoded.cp) : L'?';
-        pos += std::max<std::size_t>(decoded.length, 1);
-    }
-    return wide;
-}
-
 // Where the piece of bytes in the code page that starts at begin ends, never inside a character.
-std::size_t AnsiPieceEnd(std::string_view raw, std::size_t begin) {
+std::size_t CodePagePieceEnd(UINT codePage, std::string_view raw, std::size_t begin) {
     const std::size_t limit = begin + kPiece;
     if (raw.size() <= limit) {
         return raw.size();
     }
-    if (AnsiIsUtf8()) {
+    if (codePage == CP_UTF8) {
+        // Back over the continuation bytes to the start of the character that crosses the limit,
+        // which is at most three bytes before it.
         std::size_t end = limit;
         while (end > limit - 3 && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80) {
             --end;
@@ -83,7 +33,7 @@ std::size_t AnsiPieceEnd(std::string_view raw, std::size_t begin) {
     std::size_t pos = begin;
     for (;;) {
         const std::size_t next =
-            pos + (IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(raw[pos])) ? 2 : 1);
+            pos + (IsDBCSLeadByteEx(codePage, static_cast<BYTE>(raw[pos])) ? 2 : 1);
         if (next > limit) {
             return pos;
         }
@@ -100,60 +50,85 @@ std::size_t Utf16PieceEnd(std::wstring_view wide, std::size_t begin) {
     return IS_HIGH_SURROGATE(wide[limit - 1]) ? limit - 1 : limit;
 }
 
-}  // namespace
-
-std::string AnsiToUtf8(std::string_view raw) {
-    std::wstring wide;
-    for (std::size_t begin = 0; begin < raw.size();) {
-        const std::size_t end = AnsiPieceEnd(raw, begin);
-        const int size = static_cast<int>(end - begin);
-        const int needed = MultiByteToWideChar(CP_ACP, 0, raw.data() + begin, size, nullptr, 0);
+// Runs one of the system's conversions over the text piece by piece. `convert(piece, units,
+// out, room)` is MultiByteToWideChar or WideCharToMultiByte with the code pages and flags bound:
+// asked with no room it gives the size the piece needs, then it converts. A piece that the system
+// cannot convert becomes one '?' for each of its units, so the conversion never fails.
+template <typename Out, typename Unit, typename PieceEnd, typename Convert>
+Out ConvertInPieces(std::basic_string_view<Unit> in, PieceEnd pieceEnd, Convert convert) {
+    Out out;
+    out.reserve(in.size());
+    for (std::size_t begin = 0; begin < in.size();) {
+        const std::size_t end = pieceEnd(in, begin);
+        const Unit* piece = in.data() + begin;
+        const int units = static_cast<int>(end - begin);
+        const std::size_t at = out.size();
+        const int needed = convert(piece, units, nullptr, 0);
+        int written = 0;
         if (needed > 0) {
-            const std::size_t at = wide.size();
-            wide.resize(at + static_cast<std::size_t>(needed));
-            MultiByteToWideChar(CP_ACP, 0, raw.data() + begin, size, wide.data() + at, needed);
-        }
-        begin = end;
-    }
-    std::string out;
-    for (std::size_t begin = 0; begin < wide.size();) {
-        const std::size_t end = Utf16PieceEnd(wide, begin);
-        const int size = static_cast<int>(end - begin);
-        const int needed = WideCharToMultiByte(CP_UTF8, 0, wide.data() + begin, size, nullptr, 0,
-                                               nullptr, nullptr);
-        if (needed > 0) {
-            const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(needed));
-            WideCharToMultiByte(CP_UTF8, 0, wide.data() + begin, size, out.data() + at, needed,
-                                nullptr, nullptr);
+            written = convert(piece, units, out.data() + at, needed);
+        }
+        if (written <= 0) {
+            out.resize(at);
+            out.append(end - begin, typename Out::value_type{'?'});
+        } else {
+            out.resize(at + static_cast<std::size_t>(written));
         }
         begin = end;
     }
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view text) {
-    if (AnsiIsUtf8()) {
-        return WellFormedUtf8(text);
-    }
-    const std::wstring wide = Utf16ForCodePage(text);
-    std::string out;
-    out.reserve(wide.size());
-    for (std::size_t begin = 0; begin < wide.size();) {
-        const std::size_t end = Utf16PieceEnd(wide, begin);
-        const int size = static_cast<int>(end - begin);
-        // No best fit: "Ā" must not quietly become "A" in a file that is read back as a value.
-        const int needed = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data() + begin,
-                                               size, nullptr, 0, "?", nullptr);
-        const std::size_t at = out.size();
-        if (needed > 0) {
-            out.resize(at + static_cast<std::size_t>(needed));
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data() + begin, size,
-                                out.data() + at, needed, "?", nullptr);
-        } else {
-            out.append(end - begin, '?');
+}  // namespace
+
+std::string CodePageToUtf8(unsigned int codePage, std::string_view raw) {
+    const std::wstring wide = ConvertInPieces<std::wstring>(
+        raw,
+        [codePage](std::string_view in, std::size_t begin) {
+            return CodePagePieceEnd(codePage, in, begin);
+        },
+        [codePage](const char* piece, int units, wchar_t* out, int room) {
+            return MultiByteToWideChar(codePage, 0, piece, units, out, room);
+        });
+    return ConvertInPieces<std::string>(std::wstring_view(wide), Utf16PieceEnd,
+                                        [](const wchar_t* piece, int units, char* out, int room) {
+                                            return WideCharToMultiByte(CP_UTF8, 0, piece, units,
+                                                                       out, room, nullptr, nullptr);
+                                        });
+}
+
+std::string Utf8ToCodePage(unsigned int codePage, std::string_view text) {
+    const std::u32string characters = CharactersForCodePage(text);
+    if (codePage == CP_UTF8) {
+        std::string out;
+        out.reserve(text.size());
+        for (const char32_t cp : characters) {
+            AppendUtf8(out, cp);
         }
-        begin = end;
+        return out;
     }
-    return out;
+    // An 8-bit code page holds no character past U+FFFF: one '?' for the character, where the
+    // system would write one for each half of its surrogate pair.
+    std::wstring wide;
+    wide.reserve(characters.size());
+    for (const char32_t cp : characters) {
+        wide += cp <= 0xFFFF ? static_cast<wchar_t>(cp) : L'?';
+    }
+    return ConvertInPieces<std::string>(
+        std::wstring_view(wide), Utf16PieceEnd,
+        [codePage](const wchar_t* piece, int units, char* out, int room) {
+            // No best fit: "Ā" must not quietly become "A" in a file that is read back as a
+            // value.
+            return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, piece, units, out, room, "?",
+                                       nullptr);
+        });
+}
+
+std::string AnsiToUtf8(std::string_view raw) {
+    return CodePageToUtf8(GetACP(), raw);
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+    return Utf8ToCodePage(GetACP(), text);
 }

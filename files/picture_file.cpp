@@ -6,9 +6,21 @@
 
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sides
-constexpr std::uint32_t kInfoHeaderBytes = 40;
+// Where the fields lie, counted from the start of the info header. The core header has 16-bit
+// sides and no compression; the others have 32-bit sides.
+constexpr std::size_t kWidthAt = 4;
+constexpr std::size_t kCoreHeightAt = 6;
+constexpr std::size_t kCorePlanesAt = 8;
+constexpr std::size_t kCoreBitsAt = 10;
+constexpr std::size_t kHeightAt = 8;
+constexpr std::size_t kPlanesAt = 12;
+constexpr std::size_t kBitsAt = 14;
+constexpr std::size_t kCompressionAt = 16;
+constexpr std::size_t kImageBytesAt = 20;
+constexpr std::size_t kColoursUsedAt = 32;
+// In the file header: the file's size and where the pixel data starts.
+constexpr std::size_t kFileSizeAt = 2;
+constexpr std::size_t kPixelOffsetAt = 10;
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
@@ -57,6 +69,20 @@ bool FitsDepth(std::uint32_t compression, std::uint32_t bits) {
     }
 }
 
+bool IsKnownHeader(std::uint32_t infoSize) {
+    switch (infoSize) {
+        case kBmpCoreHeaderBytes:
+        case kBmpInfoHeaderBytes:
+        case kBmpRgbMasksHeaderBytes:
+        case kBmpRgbaMasksHeaderBytes:
+        case kBmpV4HeaderBytes:
+        case kBmpV5HeaderBytes:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool ReadPictureFile(const char* path, std::string& bytes) {
@@ -77,27 +103,24 @@ bool ReadPictureFile(const char* path, std::string& bytes) {
 bool IsWholeBmp(std::string_view bytes) {
     // 1. The file header: the magic, a total size the file really has, and the info header's size.
     const std::size_t fileSize = bytes.size();
-    if (fileSize < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M' ||
-        U32(bytes, 2) > fileSize) {
+    if (fileSize < kBmpFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M' ||
+        U32(bytes, kFileSizeAt) > fileSize) {
         return false;
     }
-    const std::uint64_t pixelOffset = U32(bytes, 10);
-    const std::uint32_t infoSize = U32(bytes, kFileHeaderBytes);
-    const bool core = infoSize == kCoreHeaderBytes;
-    if (!core && infoSize != kInfoHeaderBytes && infoSize != 52 && infoSize != 56 &&
-        infoSize != 108 && infoSize != 124) {
-        return false;
-    }
-    if (kFileHeaderBytes + infoSize > fileSize) {
+    const std::uint64_t pixelOffset = U32(bytes, kPixelOffsetAt);
+    const std::uint32_t infoSize = U32(bytes, kBmpFileHeaderBytes);
+    if (!IsKnownHeader(infoSize) || kBmpFileHeaderBytes + infoSize > fileSize) {
         return false;
     }
     // 2. The info header: sides, planes, depth and compression that a picture can have.
-    const std::size_t at = kFileHeaderBytes + 4;
-    const std::int64_t width = core ? U16(bytes, at) : S32(bytes, at);
-    const std::int64_t height = core ? U16(bytes, at + 2) : S32(bytes, at + 4);
-    const std::uint32_t planes = U16(bytes, core ? at + 4 : at + 8);
-    const std::uint32_t bits = U16(bytes, core ? at + 6 : at + 10);
-    const std::uint32_t compression = core ? kRgb : U32(bytes, at + 12);
+    const bool core = infoSize == kBmpCoreHeaderBytes;
+    const std::size_t info = kBmpFileHeaderBytes;
+    const std::int64_t width = core ? U16(bytes, info + kWidthAt) : S32(bytes, info + kWidthAt);
+    const std::int64_t height =
+        core ? U16(bytes, info + kCoreHeightAt) : S32(bytes, info + kHeightAt);
+    const std::uint32_t planes = U16(bytes, info + (core ? kCorePlanesAt : kPlanesAt));
+    const std::uint32_t bits = U16(bytes, info + (core ? kCoreBitsAt : kBitsAt));
+    const std::uint32_t compression = core ? kRgb : U32(bytes, info + kCompressionAt);
     const std::int64_t rows = std::llabs(height);
     if (width <= 0 || width > kLongestPictureSide || rows == 0 || rows > kLongestPictureSide ||
         planes != 1 || !IsKnownDepth(bits) || !FitsDepth(compression, bits)) {
@@ -106,24 +129,25 @@ bool IsWholeBmp(std::string_view bytes) {
     // 3. The colour table (and the bit masks) lie between the headers and the pixel data.
     std::uint64_t tableBytes = 0;
     if (bits <= 8) {
-        const std::uint64_t used = core ? 0 : U32(bytes, at + 28);
+        const std::uint64_t used = core ? 0 : U32(bytes, info + kColoursUsedAt);
         const std::uint64_t most = std::uint64_t{1} << bits;
         if (used > most) {
             return false;
         }
         tableBytes = (used == 0 ? most : used) * (core ? 3 : 4);
-    } else if (compression == kBitFields && infoSize == kInfoHeaderBytes) {
-        tableBytes = 12;
+    } else if (compression == kBitFields && infoSize == kBmpInfoHeaderBytes) {
+        tableBytes = kBmpBitMasksBytes;
     }
-    if (pixelOffset < kFileHeaderBytes + infoSize + tableBytes || pixelOffset > fileSize) {
+    if (pixelOffset < kBmpFileHeaderBytes + infoSize + tableBytes || pixelOffset > fileSize) {
         return false;
     }
     // 4. The pixel data is all there: every row for plain pixels, the stated size for runs.
     const std::uint64_t available = fileSize - pixelOffset;
     if (compression == kRle8 || compression == kRle4) {
-        const std::uint64_t stated = U32(bytes, at + 16);
+        const std::uint64_t stated = U32(bytes, info + kImageBytesAt);
         return stated > 0 && stated <= available;
     }
+    // Each row is padded to a whole number of 32-bit words.
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     return rowBytes * static_cast<std::uint64_t>(rows) <= available;
 }

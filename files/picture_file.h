@@ -11,6 +11,19 @@
 inline constexpr std::size_t kMostPictureFileBytes = 4 * 1024 * 1024;
 inline constexpr std::int64_t kLongestPictureSide = 1024;
 
+// The headers of a BMP file: the file header, then one of the info headers, each named by its
+// size, which is its first field. Each one after the 40-byte header is the one before it with
+// more fields at its end.
+inline constexpr std::size_t kBmpFileHeaderBytes = 14;
+inline constexpr std::uint32_t kBmpCoreHeaderBytes = 12;       // 16-bit sides, no compression
+inline constexpr std::uint32_t kBmpInfoHeaderBytes = 40;       // 32-bit sides, compression, colours
+inline constexpr std::uint32_t kBmpRgbMasksHeaderBytes = 52;   // + red, green and blue masks
+inline constexpr std::uint32_t kBmpRgbaMasksHeaderBytes = 56;  // + the alpha mask
+inline constexpr std::uint32_t kBmpV4HeaderBytes = 108;        // + the colour space
+inline constexpr std::uint32_t kBmpV5HeaderBytes = 124;        // + the rendering intent and profile
+// The three colour masks that follow a 40-byte header when the pixels are bit fields.
+inline constexpr std::uint32_t kBmpBitMasksBytes = 12;
+
 // Reads a whole picture file into `bytes`. Only a regular file of at most kMostPictureFileBytes
 // is read; it is opened without waiting, so that a FIFO or a device in its place never blocks the
 // start. Returns false (and leaves `bytes` empty) for anything else or on a read error.

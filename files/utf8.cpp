@@ -6,8 +6,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -47,4 +52,28 @@ DecodedChar DecodeUtf8(std::string_view text, std::size_t pos) {
         return {0, 0};
     }
     return {cp, length};
+}
+
+std::u32string CharactersForCodePage(std::string_view text) {
+    std::u32string characters;
+    characters.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            if (byte != 0) {
+                characters += char32_t{byte};
+            }
+            ++pos;
+            continue;
+        }
+        const DecodedChar decoded = DecodeUtf8(text, pos);
+        if (decoded.length == 0) {
+            characters += U'?';
+            ++pos;
+        } else {
+            characters += decoded.cp;
+            pos += decoded.length;
+        }
+    }
+    return characters;
 }

@@ -42,19 +42,8 @@ std::string Windows1252ToUtf8(std::string_view raw) {
 std::string Utf8ToWindows1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const char c = text[pos];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            if (c != '\0') {
-                out += c;
-            }
-            ++pos;
-            continue;
-        }
-        const DecodedChar decoded = DecodeUtf8(text, pos);
-        out += decoded.length == 0 ? '?' : ToWindows1252(decoded.cp);
-        pos += std::max<std::size_t>(decoded.length, 1);
+    for (const char32_t cp : CharactersForCodePage(text)) {
+        out += ToWindows1252(cp);
     }
     return out;
 }

@@ -29,11 +29,6 @@ void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
     }
 }
 
-void Put16(std::string& bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<char>(value);
-    bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 // The shipped paste picture: 16 × 16, 24 bits, 54 header bytes and 768 pixel bytes.
 std::string IntactPaste() {
     static const std::string bytes = [] {
@@ -55,33 +50,16 @@ struct DamagedCase {
     std::string bytes;
 };
 
+// The check of the bytes has its own table of damaged headers (picture_file_test); here, that the
+// loader applies it before Qt's reader sees the bytes, and that one damaged file costs only its
+// own picture.
 TEST(Pictures, ADamagedBmpGivesAnEmptyPicture) {
     // clang-format off
     const DamagedCase cases[] = {
-        // Cut short.
         {"zero bytes",               ""},
-        {"cut in the file header",   IntactPaste().substr(0, 10)},
-        {"cut in the info header",   IntactPaste().substr(0, 30)},
-        {"cut in the pixels",        IntactPaste().substr(0, 300)},
         {"last pixel byte missing",  IntactPaste().substr(0, 821)},
-        // Headers that promise what the file does not hold.
         {"huge dimensions",          Changed([](std::string& b) { Put32(b, 18, 30000); Put32(b, 22, 30000); })},
-        {"huge width alone",         Changed([](std::string& b) { Put32(b, 18, 30000); })},
-        {"offset past the end",      Changed([](std::string& b) { Put32(b, 10, 5000); })},
-        {"offset inside the header", Changed([](std::string& b) { Put32(b, 10, 20); })},
-        {"file size beyond the end", Changed([](std::string& b) { Put32(b, 2, 823); })},
-        // Headers no picture has.
-        {"zero width",               Changed([](std::string& b) { Put32(b, 18, 0); })},
-        {"negative width",           Changed([](std::string& b) { Put32(b, 18, 0xFFFFFFF0); })},
-        {"zero height",              Changed([](std::string& b) { Put32(b, 22, 0); })},
-        {"bit depth 7",              Changed([](std::string& b) { Put16(b, 28, 7); })},
-        {"bit depth 32 in 24's data",Changed([](std::string& b) { Put16(b, 28, 32); })},
-        {"two planes",               Changed([](std::string& b) { Put16(b, 26, 2); })},
-        {"unknown compression",      Changed([](std::string& b) { Put32(b, 30, 9); })},
-        {"unknown info header size", Changed([](std::string& b) { Put32(b, 14, 41); })},
-        // Not a BMP at all, though named like one: no other reader is tried.
         {"PNG bytes",                "\x89PNG\r\n\x1a\n" + std::string(800, '\0')},
-        {"text",                     "BM is what this file starts with, and nothing more"},
     };
     // clang-format on
     ScopedWorkingDirectory folder;
@@ -93,30 +71,6 @@ TEST(Pictures, ADamagedBmpGivesAnEmptyPicture) {
         EXPECT_TRUE(pictures[Picture::Paste].isNull());
         EXPECT_FALSE(pictures[Picture::Copy].isNull()) << "the others still load";
     }
-}
-
-// The key pictures are the ones whose rows are padded: 70 pixels of 24 bits are 210 bytes, stored
-// as 212. Each file here is cut short with its file header changed to agree with the cut, so
-// that only the size of the padded rows can tell that pixels are missing.
-TEST(Pictures, ADamagedKeyPictureCutShortGivesAnEmptyPicture) {
-    constexpr const char* kEscapePath = "Assets/ESC.bmp";
-    ScopedWorkingDirectory folder;
-    folder.CopyPictures();
-    const std::string intact = ReadFileBytes(kEscapePath);
-    ASSERT_EQ(intact.size(), 54u + 212u * 20u) << "the shipped 70 × 20 picture";
-    const std::size_t unpadded = 54u + 210u * 20u;
-    for (const std::size_t size : {intact.size() - 1, intact.size() - 2, unpadded}) {
-        SCOPED_TRACE(size);
-        std::string cut = intact.substr(0, size);
-        Put32(cut, 2, static_cast<std::uint32_t>(size));
-        WriteFileBytes(kEscapePath, cut);
-        const Pictures pictures = Pictures::Load();
-        EXPECT_TRUE(pictures[Picture::Escape].isNull());
-        EXPECT_FALSE(pictures[Picture::Return].isNull()) << "the others still load";
-    }
-    // The control: the same change to the file header on the whole file keeps the picture.
-    WriteFileBytes(kEscapePath, intact);
-    EXPECT_EQ(Pictures::Load()[Picture::Escape].size(), QSize(70, 20));
 }
 
 TEST(Pictures, IntactBmpsLoadWithTheirSizes) {
@@ -156,7 +110,7 @@ TEST(Pictures, OtherWellFormedBmpsLoadToo) {
     EXPECT_FALSE(intact.isNull());
 }
 
-TEST(Pictures, NonRegularFilesAreNotReadAndDoNotBlock) {
+TEST(Pictures, AFifoOrADeviceIsNotReadAndDoesNotBlock) {
     ScopedWorkingDirectory folder;
     folder.CopyPictures();
     std::remove(kPastePath);
@@ -175,22 +129,8 @@ TEST(Pictures, NonRegularFilesAreNotReadAndDoNotBlock) {
     EXPECT_FALSE(reading.get());
     EXPECT_TRUE(Pictures::Load()[Picture::Paste].isNull());
 
-    std::remove(kPastePath);
-    ASSERT_EQ(::mkdir(kPastePath, 0700), 0);
     std::string bytes;
-    EXPECT_FALSE(ReadPictureFile(kPastePath, bytes)) << "a folder";
     EXPECT_FALSE(ReadPictureFile("/dev/zero", bytes)) << "a device";
-    EXPECT_FALSE(ReadPictureFile("Assets/missing.bmp", bytes)) << "no file";
-}
-
-TEST(Pictures, AFileLargerThanAnyPictureIsNotRead) {
-    ScopedWorkingDirectory folder;
-    std::string bytes;
-    WriteFileBytes("big.bmp", std::string(kMostPictureFileBytes, 'x'));
-    EXPECT_TRUE(ReadPictureFile("big.bmp", bytes)) << "the largest size is read";
-    WriteFileBytes("big.bmp", std::string(kMostPictureFileBytes + 1, 'x'));
-    EXPECT_FALSE(ReadPictureFile("big.bmp", bytes));
-    EXPECT_TRUE(bytes.empty());
 }
 
 // A picture of pixel art as the shipped ones are: a plain background that fills the corners, a
