@@ -32,21 +32,27 @@ class PlantedFault : public testing::Test {
 struct SaveCase {
     const char* name;
     DWORD flushError;
+    int flushesBeforeError;
     DWORD renameThroughHandleError;
     DWORD writeThroughError;
     bool saved;
+    bool replaced;
 };
 
 // What the disk refuses to write out must not replace the old file: the save fails, the old
 // ratio stays, and no new file is left. The rename through the names (a file system without
-// renames through a handle) must ask the system to write the move through.
+// renames through a handle) must ask the system to write the move through. A rename the disk
+// does not write out afterwards leaves the new ratio in place, but the save is not reported done.
 TEST_F(PlantedFault, AFlushTheDiskRefusesFailsTheSaveAndKeepsTheOldFile) {
     const SaveCase cases[] = {
-        {"the new file's flush", ERROR_IO_DEVICE, 0, 0, false},
-        {"the move through the names, written through", 0, ERROR_NOT_SUPPORTED, ERROR_IO_DEVICE,
-         false},
-        {"the control: the move through the names", 0, ERROR_NOT_SUPPORTED, 0, true},
-        {"the control: nothing refused", 0, 0, 0, true},
+        {"the new file's flush", ERROR_IO_DEVICE, 0, 0, 0, false, false},
+        {"the move through the names, written through", 0, 0, ERROR_NOT_SUPPORTED, ERROR_IO_DEVICE,
+         false, false},
+        {"the flush after the rename", ERROR_IO_DEVICE, 1, 0, 0, false, true},
+        {"the flush after the move through the names", ERROR_IO_DEVICE, 1, ERROR_NOT_SUPPORTED, 0,
+         false, true},
+        {"the control: the move through the names", 0, 0, ERROR_NOT_SUPPORTED, 0, true, true},
+        {"the control: nothing refused", 0, 0, 0, 0, true, true},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,12 +65,13 @@ TEST_F(PlantedFault, AFlushTheDiskRefusesFailsTheSaveAndKeepsTheOldFile) {
         file.WriteLine("Model-Scale:");
         file.WriteLine("160");
         win32Faults.flushError = c.flushError;
+        win32Faults.flushesBeforeError = c.flushesBeforeError;
         win32Faults.renameThroughHandleError = c.renameThroughHandleError;
         win32Faults.writeThroughError = c.writeThroughError;
         EXPECT_EQ(file.CommitReplacement(), c.saved);
         win32Faults = Win32Faults{};
         EXPECT_EQ(ReadFileBytes(kSettingsFilePath),
-                  c.saved ? SettingsBytes("22.5", "160") : SettingsBytes("1", "87"));
+                  c.replaced ? SettingsBytes("22.5", "160") : SettingsBytes("1", "87"));
         EXPECT_FALSE(FileExists(kNewSettings));
     }
 }

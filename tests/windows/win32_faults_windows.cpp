@@ -77,7 +77,7 @@ BOOL WINAPI FaultyWriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD writt
 }
 
 BOOL WINAPI FaultyFlushFileBuffers(HANDLE file) {
-    if (win32Faults.flushError != 0) {
+    if (win32Faults.flushError != 0 && win32Faults.flushesBeforeError-- <= 0) {
         return Refused(win32Faults.flushError);
     }
     return __real___imp_FlushFileBuffers(file);

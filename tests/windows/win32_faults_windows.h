@@ -11,8 +11,10 @@
 #include <functional>
 
 struct Win32Faults {
-    // FlushFileBuffers fails with this error (0: every call goes through).
+    // FlushFileBuffers fails with this error (0: every call goes through), after the first
+    // flushesBeforeError calls went through.
     DWORD flushError = 0;
+    int flushesBeforeError = 0;
     // ReadFile fails with this error, having read nothing.
     DWORD readError = 0;
     // WriteFile writes half of what it is given, then fails with this error.
