@@ -51,10 +51,10 @@ class HeldByAnotherProgram : public testing::Test {
     }
 
     // Counts each time the system refused us the file, and lets the other program go on the
-    // first when the hold is brief.
+    // second when the hold is brief: a hold that outlasts our first try again too.
     void CountRefusals(OtherProgram& other, bool brief) {
         win32Faults.afterRefusal = [this, &other, brief](DWORD) {
-            if (++refusals_ == 1 && brief) {
+            if (++refusals_ == 2 && brief) {
                 other.Release();
             }
         };
@@ -85,7 +85,7 @@ TEST_F(HeldByAnotherProgram, ABriefHoldIsWaitedOutAndTheRatioArrives) {
             SaveSettings(ScaleState{22.5f, 160.0f, 0.0f, 0.0f});
             win32Faults = Win32Faults{};
         }
-        EXPECT_GE(refusals_, 1) << "the control: the save met the other program's hold";
+        EXPECT_GE(refusals_, 2) << "the control: the save met the other program's hold";
         EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("22.5", "160"));
         EXPECT_FALSE(FileExists(kNewSettings));
     }
@@ -98,7 +98,7 @@ TEST_F(HeldByAnotherProgram, ABriefHoldIsWaitedOutWhenTheRatioIsLoaded) {
     CountRefusals(other, true);
     ScaleState loaded;
     EXPECT_EQ(LoadSettings(loaded), SettingsSource::File);
-    EXPECT_GE(refusals_, 1) << "the control: the load met the other program's hold";
+    EXPECT_GE(refusals_, 2) << "the control: the load met the other program's hold";
     EXPECT_EQ(loaded.originalScale, 22.5f);
     EXPECT_EQ(loaded.modelScale, 160.0f);
 }
