@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_handle_windows.h"
+
 namespace {
 
 // Only a helper that has died or hangs takes this long; it fails the test instead of stopping
 // the run.
 constexpr DWORD kGiveUp = 30000;
-
-std::wstring Wide(const std::string& utf8) {
-    const int needed =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        needed);
-    return wide;
-}
 
 // The helper lies beside the test's own executable.
 std::wstring HelperPath() {
@@ -36,7 +29,8 @@ OtherProgram::OtherProgram(const std::string& path) {
     held_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-held").c_str());
     release_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-release").c_str());
     released_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-released").c_str());
-    std::wstring command = L"\"" + HelperPath() + L"\" \"" + Wide(path) + L"\" " + prefix;
+    std::wstring command =
+        L"\"" + HelperPath() + L"\" \"" + windows_file::WidePath(path) + L"\" " + prefix;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
