@@ -1,7 +1,9 @@
 #include "files/file_handle_windows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <initializer_list>
 
 namespace windows_file {
 
@@ -60,36 +62,65 @@ FileError FailureOf(DWORD error) {
     }
 }
 
+namespace {
+
+// A folder in the file's place answers every open with "access denied"; told apart from a file
+// that is denied for a moment, it is not waited on, and it is reported as no regular file.
+constexpr DWORD kFolderInThePlace = ERROR_DIRECTORY;
+
+// One round of the open: each mode in turn while the file's rights refuse the one before.
+// NO_ERROR with the handle in out, or the system's error.
+DWORD TryOpen(const std::wstring& wide, std::initializer_list<OpenMode> modes, HANDLE& out) {
+    DWORD error = ERROR_ACCESS_DENIED;
+    for (const OpenMode& mode : modes) {
+        // DELETE lets CloseAndRemoveIfNamedBy remove exactly this file through its handle; where
+        // the file's rights refuse it, the open goes on without. Any other failure (another
+        // program holding the file among them) is no reason to give the right up.
+        if (mode.removable) {
+            out = CreateFileW(wide.c_str(), mode.access | DELETE, mode.share, nullptr,
+                              mode.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (out != INVALID_HANDLE_VALUE) {
+                return NO_ERROR;
+            }
+            error = GetLastError();
+            if (error != ERROR_ACCESS_DENIED) {
+                return error;
+            }
+        }
+        out = CreateFileW(wide.c_str(), mode.access, mode.share, nullptr, mode.disposition,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out != INVALID_HANDLE_VALUE) {
+            return NO_ERROR;
+        }
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED) {
+            return error;
+        }
+    }
+    // Without backup semantics a folder cannot be opened at all, and says "access denied".
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return kFolderInThePlace;
+    }
+    return error;
+}
+
 // Opens the file and keeps it only when it is a file on a disk: a folder, a device (CON, NUL,
 // COM1) or a pipe in its place fails with NotRegularFile (EINVAL), as on Linux.
-FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out) {
+FileError Open(const std::string& path, std::initializer_list<OpenMode> modes, HANDLE& out) {
     out = INVALID_HANDLE_VALUE;
     const std::wstring wide = WidePath(path);
     if (wide.empty()) {
         errno = path.empty() ? ENOENT : EILSEQ;
         return path.empty() ? FileError::NoSuchFile : FileError::Other;
     }
-    // DELETE lets CloseAndRemoveIfNamedBy remove exactly this file through its handle; where
-    // the file's rights refuse it, the open goes on without.
     HANDLE handle = INVALID_HANDLE_VALUE;
-    if (mode.removable) {
-        handle = CreateFileW(wide.c_str(), mode.access | DELETE, mode.share, nullptr,
-                             mode.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = Retried([&] { return TryOpen(wide, modes, handle); });
+    if (error == kFolderInThePlace) {
+        errno = EINVAL;
+        return FileError::NotRegularFile;
     }
-    if (handle == INVALID_HANDLE_VALUE &&
-        (!mode.removable || GetLastError() == ERROR_ACCESS_DENIED)) {
-        handle = CreateFileW(wide.c_str(), mode.access, mode.share, nullptr, mode.disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        // Without backup semantics a folder cannot be opened at all, and says "access denied".
-        const DWORD attributes = GetFileAttributesW(wide.c_str());
-        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            errno = EINVAL;
-            return FileError::NotRegularFile;
-        }
+    if (error != NO_ERROR) {
         return FailureOf(error);
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
@@ -101,15 +132,45 @@ FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out)
     return FileError::None;
 }
 
-// Write access, and read access too where the file allows it: a file we may write but not
-// read is still written (as on Linux, where write-only is the fallback).
-FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out) {
-    const FileError error =
-        OpenHandle(path, {GENERIC_READ | GENERIC_WRITE, 0, disposition, removable}, out);
-    if (error != FileError::NotAllowed) {
-        return error;
+}  // namespace
+
+// Virus scanners, the search indexer and sync tools open a file right after it was written or
+// closed, mostly without sharing; and a file whose removal is still pending says "access
+// denied". Each is over within moments.
+bool IsMomentary(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+// About a second in all, in short waits that grow: a scanner's moment is over after the first
+// few, and another running copy that holds the file is refused no more than that late.
+DWORD Retried(const std::function<DWORD()>& attempt) {
+    constexpr ULONGLONG kPatience = 1000;
+    constexpr DWORD kLongestPause = 100;
+    const ULONGLONG start = GetTickCount64();
+    DWORD pause = 5;
+    for (;;) {
+        const DWORD error = attempt();
+        if (!IsMomentary(error) || GetTickCount64() - start >= kPatience) {
+            return error;
+        }
+        Sleep(pause);
+        pause = std::min(pause * 2, kLongestPause);
     }
-    return OpenHandle(path, {GENERIC_WRITE, 0, disposition, removable}, out);
+}
+
+FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out) {
+    return Open(path, {mode}, out);
+}
+
+// Write access, and read access too where the file allows it: a file we may write but not
+// read is still written (as on Linux, where write-only is the fallback). Both are tried in
+// each round of the wait, so that a file we may only write waits no longer than another.
+FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out) {
+    return Open(path,
+                {{GENERIC_READ | GENERIC_WRITE, 0, disposition, removable},
+                 {GENERIC_WRITE, 0, disposition, removable}},
+                out);
 }
 
 bool SetLength(HANDLE handle, std::uint64_t length) {

@@ -1,11 +1,13 @@
 #pragma once
 // The Win32 handle calls that the file layer's Windows side shares: UTF-8 paths as UTF-16, the
-// open that keeps only a file on a disk, Windows' errors as FileError and errno, and the few
-// handle operations. Used only by native_file_windows.cpp and replacement_steps_windows.cpp.
+// open that keeps only a file on a disk and waits out another program's brief hold, Windows'
+// errors as FileError and errno, and the few handle operations. Used only by
+// native_file_windows.cpp and replacement_steps_windows.cpp.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "files/native_file.h"
@@ -36,10 +38,20 @@ struct OpenMode {
     bool removable;
 };
 
+// Whether the error is one that another program's brief open of the file causes: a sharing or
+// lock violation, or access denied.
+bool IsMomentary(DWORD error);
+
+// Runs attempt (NO_ERROR or the system's error) again after short waits while it fails with a
+// momentary error, for about a second in all, and returns its last outcome.
+DWORD Retried(const std::function<DWORD()>& attempt);
+
 // Opens path as mode says, keeping only a file on a disk; out is INVALID_HANDLE_VALUE on failure.
+// A momentary failure is waited out (Retried): Held or NotAllowed only once it has lasted.
 FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out);
 
-// Opens path for writing without sharing, with read access too where the file allows it.
+// Opens path for writing without sharing, with read access too where the file allows it;
+// waited out as OpenHandle is.
 FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out);
 
 // Cuts or extends the file to length bytes and puts the file pointer there.

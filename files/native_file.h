@@ -89,7 +89,7 @@ class NativeFile {
 };
 
 // Hands the folder entry of path (its folder) to the disk, so that a new name survives a power
-// cut. False when that failed. Windows: nothing to do (true); its rename writes through.
+// cut. False when that failed. Windows: nothing to do (true); its rename is flushed itself.
 bool SyncFolderOf(const std::string& path);
 
 // The platform steps of replacing a file with a new one beside it. The policy (which step after
@@ -119,10 +119,11 @@ class ReplacementSteps {
     // Puts the new file in the target's place in one step and makes the name durable. The new
     // file has been synced (SyncAll) by the caller; `current` is the held target, or closed when
     // there was none. POSIX keeps both held through rename() and syncs the folder; Windows must
-    // close both handles first and use MoveFileExW(REPLACE_EXISTING | WRITE_THROUGH). Both files
-    // are closed on return. On a failed rename the target is untouched and the new file is
-    // removed if newPath still names it. False when the rename or the folder's sync failed (after
-    // a failed folder sync the new content is in place but perhaps not durable).
+    // let the target go first, renames the new file through its handle (waiting out another
+    // program's brief open of the target) and flushes it after. Both files are closed on return.
+    // On a failed rename the target is untouched and the new file is removed if newPath still
+    // names it. False when the rename or the sync after it failed (after a failed sync the new
+    // content is in place but perhaps not durable).
     static bool MoveOver(NativeFile& newFile, const std::string& newPath, NativeFile& current,
                          const std::string& targetPath);
 };

@@ -136,8 +136,8 @@ void NativeFile::Close() {
 }
 
 bool SyncFolderOf(const std::string&) {
-    // Windows has no call that hands a folder to the disk. The settings file's new name is on the
-    // disk when MoveOver's rename returns (it writes through); a new log's name rests on the
-    // file system's own journal, which NTFS writes out when the file is flushed.
+    // Windows has no call that hands a folder to the disk. A name rests on the file system's own
+    // journal, which NTFS writes out when the file is flushed: MoveOver flushes the settings file
+    // after its rename, and a new log is flushed after its header.
     return true;
 }
