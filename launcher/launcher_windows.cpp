@@ -93,7 +93,8 @@ bool MakeFolder(const std::wstring& path) {
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return true;
     }
-    SetLastError(error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
+    // A file of that name: Windows' own words for it say that the name is taken.
+    SetLastError(error);
     return false;
 }
 
