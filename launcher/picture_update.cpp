@@ -153,6 +153,7 @@ std::vector<PictureFailure> UpdatePictures(const PictureFolders& folders,
 std::vector<std::string> ProgramPictureNames() {
     constexpr std::string_view kFolder = "Assets/";
     std::vector<std::string> names;
+    names.reserve(kPictureFiles.size());
     for (const std::string_view file : kPictureFiles) {
         names.emplace_back(file.substr(kFolder.size()));
     }

@@ -51,7 +51,7 @@ std::string Sha256::FinishHex() {
         filled_ = 0;
     }
     std::memset(block_.data() + filled_, 0, block_.size() - 8 - filled_);
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         block_[block_.size() - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
     }
     Compress(block_.data());

@@ -50,7 +50,7 @@ TEST(Sha256, GivesWhatSha256sumGives) {
 // A file is read in pieces; where they end must not matter.
 TEST(Sha256, PiecesGiveTheSameSumAsTheWhole) {
     const std::string bytes = Message(1000);
-    for (const std::size_t piece : {1, 7, 63, 64, 65, 200}) {
+    for (const std::size_t piece : {1U, 7U, 63U, 64U, 65U, 200U}) {
         SCOPED_TRACE(piece);
         Sha256 sum;
         for (std::size_t at = 0; at < bytes.size(); at += piece) {
