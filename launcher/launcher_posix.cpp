@@ -77,7 +77,7 @@ int main() {
     std::setlocale(LC_ALL, "");
     const std::string prefix = InstalledPrefix();
     if (prefix.empty()) {
-        return Fail("Der Ordner des Programms ist unbekannt", errno);
+        return Fail("Der Installationsordner ist unbekannt", errno);
     }
     const std::string home = HomeFolder();
     if (home.empty()) {

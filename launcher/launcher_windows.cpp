@@ -103,7 +103,7 @@ bool MakeFolder(const std::wstring& path) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring installed = FolderOfThisProgram();
     if (installed.empty()) {
-        return Fail(L"der Ordner des Programms ist unbekannt", GetLastError());
+        return Fail(L"der Installationsordner ist unbekannt", GetLastError());
     }
     std::wstring profile;
     const HRESULT found = ProfileFolder(profile);
