@@ -25,11 +25,13 @@ for name in "$@"; do
 done
 first=$1
 second=$2
+third=$3
 sum() { printf '%s' "$1" | sha256sum | cut -d' ' -f1; }
 cat >"$prefix/share/vantrelo/shipped-pictures.sha256" <<LIST
 # 1.0
 $(sum 'old first')  $first
 $(sum 'old second')  $second
+# $(sum 'old third')  $third
 LIST
 
 home="$scratch/home"
@@ -54,12 +56,15 @@ for name in "$@"; do
     [ "$(cat "$assets/$name")" = "new $name" ] || fail "a first start did not copy $name"
 done
 
-# After an update: an earlier version's picture is replaced, the user's own stays.
+# After an update: an earlier version's picture is replaced, the user's own stays, and so does
+# one whose checksum the list names only in a comment.
 printf '%s' 'old first' >"$assets/$first"
 printf '%s' 'my own' >"$assets/$second"
+printf '%s' 'old third' >"$assets/$third"
 run_launcher
 [ "$(cat "$assets/$first")" = "new $first" ] || fail "an earlier version's $first is not replaced"
 [ "$(cat "$assets/$second")" = 'my own' ] || fail "the user's changed $second is overwritten"
+[ "$(cat "$assets/$third")" = 'old third' ] || fail "$third, listed only in a comment, is replaced"
 leftovers=$(find "$assets" -name '*.new')
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 
