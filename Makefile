@@ -125,7 +125,7 @@ format-check: deps
 # pathspec's * also matches "/", so files in subfolders are found wherever they move. Left out,
 # because this build has no compile commands for them: the Windows-only files, and the check over
 # all floats (make every-float builds it). Any finding fails the target.
-TIDY_FILES = 'app/*.cpp' 'conversion/*.cpp' 'files/*.cpp' 'tools/*.cpp' \
+TIDY_FILES = 'app/*.cpp' 'conversion/*.cpp' 'files/*.cpp' 'launcher/*.cpp' 'tools/*.cpp' \
 	':!:*_windows.cpp' ':!:tools/every_float/*'
 .PHONY: tidy
 tidy: build

@@ -1,10 +1,13 @@
 #!/bin/sh
-# The menu's launcher against a user's folder from an earlier version: a picture that is still
-# the one an earlier version installed gets the new one, a picture the user changed stays, and
-# one that is missing is copied. Runs the launcher in a fake installation with a fake program.
-# Usage: launcher_test.sh LAUNCHER
+# The menu's launcher as installed, in a fake installation with a fake program: it lays out
+# ~/Vantrelo with every picture, brings an earlier version's picture up to date and keeps one the
+# user changed, and becomes the program in that folder (same process, arguments dropped). When it
+# cannot make its folder it says so and starts nothing. The rule for each kind of picture is
+# tested in picture_update_test.
+# Usage: launcher_test.sh LAUNCHER PICTURE_NAME...
 set -eu
 launcher=$(readlink -f "$1")
+shift
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -13,75 +16,68 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix="$scratch/usr"
 mkdir -p "$prefix/bin" "$prefix/lib/vantrelo" "$prefix/share/vantrelo/Assets"
 cp "$launcher" "$prefix/bin/vantrelo"
-# The program only records where it was started.
-printf '#!/bin/sh\npwd >"%s/started_in"\n' "$scratch" >"$prefix/lib/vantrelo/vantrelo"
-chmod +x "$prefix/bin/vantrelo" "$prefix/lib/vantrelo/vantrelo"
+# The program records where it was started, its process and its arguments.
+printf '#!/bin/sh\necho "$PWD $$ $#" >"%s/started"\n' "$scratch" >"$prefix/lib/vantrelo/vantrelo"
+chmod +x "$prefix/lib/vantrelo/vantrelo"
 
-for name in help list copy paste delete arrow_left; do
-    printf 'new %s\n' "$name" >"$prefix/share/vantrelo/Assets/$name.bmp"
+for name in "$@"; do
+    printf 'new %s\n' "$name" >"$prefix/share/vantrelo/Assets/$name"
 done
+first=$1
+second=$2
+third=$3
 sum() { printf '%s' "$1" | sha256sum | cut -d' ' -f1; }
-# An earlier version's checksums, as the installed list keeps them; help.bmp shipped twice.
 cat >"$prefix/share/vantrelo/shipped-pictures.sha256" <<LIST
 # 1.0
-$(sum 'old help 1.0')  help.bmp
-$(sum 'old list')  list.bmp
-$(sum 'old copy')  copy.bmp
-$(sum 'old arrow')  arrow_left.bmp
-# 1.1
-$(sum 'old help 1.1')  help.bmp
+$(sum 'old first')  $first
+$(sum 'old second')  $second
+# $(sum 'old third')  $third
 LIST
 
 home="$scratch/home"
 assets="$home/Vantrelo/Assets"
-mkdir -p "$assets"
-printf '%s' 'old help 1.0' >"$assets/help.bmp"      # shipped by the oldest version
-printf '%s' 'old list' >"$assets/list.bmp"          # shipped by an earlier version
-printf '%s' 'my own copy' >"$assets/copy.bmp"       # changed by the user
-printf '%s' 'old list' >"$assets/paste.bmp"         # shipped, but as another picture
-printf '%s' 'mine' >"$assets/extra.bmp"             # the user's own file
-# A link the user made to a picture of their own that happens to be an earlier version's: the
-# link is the user's doing and stays, pointing where it points.
-mkdir -p "$home/pictures"
-printf '%s' 'old arrow' >"$home/pictures/arrow.bmp"
-ln -s ../../pictures/arrow.bmp "$assets/arrow_left.bmp"
-# delete.bmp is missing.
 
+# run_launcher: starts the launcher with an argument, as a desktop might, and checks that the
+# program ran in ~/Vantrelo as the launcher's own process, without it.
 run_launcher() {
-    rm -f "$scratch/started_in"
-    HOME="$home" "$prefix/bin/vantrelo" || fail "the launcher ended with $?"
+    rm -f "$scratch/started"
+    status=0
+    HOME="$home" "$prefix/bin/vantrelo" --an-argument &
+    pid=$!
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the launcher ended with $status"
+    [ "$(cat "$scratch/started" 2>/dev/null)" = "$home/Vantrelo $pid 0" ] ||
+        fail "the program did not run as the launcher's process in ~/Vantrelo without arguments: $(cat "$scratch/started" 2>&1)"
 }
-
-expect() { # expect NAME CONTENT WHY
-    [ "$(cat "$assets/$1")" = "$2" ] || fail "$1: $3 (holds '$(cat "$assets/$1")')"
-}
-
-check_folder() {
-    expect help.bmp 'new help' "a picture of the oldest version is not replaced"
-    expect list.bmp 'new list' "an earlier version's picture is not replaced"
-    expect copy.bmp 'my own copy' "the user's changed picture is overwritten"
-    expect paste.bmp 'old list' "a picture is taken for shipped under another name"
-    expect delete.bmp 'new delete' "a missing picture is not copied"
-    expect extra.bmp 'mine' "the user's own file is touched"
-    [ -L "$assets/arrow_left.bmp" ] && [ "$(readlink "$assets/arrow_left.bmp")" = ../../pictures/arrow.bmp ] ||
-        fail "arrow_left.bmp: the user's link is replaced"
-    [ "$(cat "$home/pictures/arrow.bmp")" = 'old arrow' ] || fail "the picture the link points to is changed"
-    [ "$(cat "$scratch/started_in" 2>/dev/null)" = "$home/Vantrelo" ] ||
-        fail "the program did not start in ~/Vantrelo"
-    leftovers=$(find "$assets" -name '.*')
-    [ -z "$leftovers" ] || fail "left behind: $leftovers"
-}
-
-run_launcher
-check_folder
-# Once more: nothing changes, and the user's picture still stays.
-run_launcher
-check_folder
 
 # A first start lays out the whole folder.
-rm -rf "$home"
 run_launcher
-[ "$(find "$assets" -type f | wc -l)" -eq 6 ] || fail "a first start did not copy all six pictures"
+for name in "$@"; do
+    [ "$(cat "$assets/$name")" = "new $name" ] || fail "a first start did not copy $name"
+done
+
+# After an update: an earlier version's picture is replaced, the user's own stays, and so does
+# one whose checksum the list names only in a comment.
+printf '%s' 'old first' >"$assets/$first"
+printf '%s' 'my own' >"$assets/$second"
+printf '%s' 'old third' >"$assets/$third"
+run_launcher
+[ "$(cat "$assets/$first")" = "new $first" ] || fail "an earlier version's $first is not replaced"
+[ "$(cat "$assets/$second")" = 'my own' ] || fail "the user's changed $second is overwritten"
+[ "$(cat "$assets/$third")" = 'old third' ] || fail "$third, listed only in a comment, is replaced"
+leftovers=$(find "$assets" -name '*.new')
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+
+# A folder that cannot be made (a file holds its name): a message on standard error, a failure,
+# and no program.
+rm -f "$scratch/started"
+mkdir -p "$scratch/other"
+printf 'a file\n' >"$scratch/other/Vantrelo"
+status=0
+message=$(HOME="$scratch/other" "$prefix/bin/vantrelo" 2>&1) || status=$?
+[ "$status" -ne 0 ] && [ ! -e "$scratch/started" ] && [ -n "$message" ] ||
+    fail "without its folder the launcher ended with $status and said '$message'"
+echo "$message"
 
 [ "$failures" -eq 0 ] && echo "launcher: all checks passed"
 exit "$failures"
