@@ -1,6 +1,5 @@
 #include "files/file_handle_windows.h"
 
-#include <cerrno>
 #include <climits>
 
 namespace windows_file {
@@ -23,7 +22,6 @@ std::wstring WidePath(const std::string& path) {
     return wide;
 }
 
-// The outcome of a failed call, as FileError and as the errno a POSIX call would have left.
 FileError FailureOf(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -31,42 +29,26 @@ FileError FailureOf(DWORD error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_PATHNAME:
-            errno = ENOENT;
             return FileError::NoSuchFile;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            errno = EWOULDBLOCK;
             return FileError::Held;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
-            errno = EEXIST;
             return FileError::NameTaken;
         case ERROR_ACCESS_DENIED:
-            errno = EACCES;
             return FileError::NotAllowed;
-        case ERROR_WRITE_PROTECT:
-            errno = EROFS;
-            return FileError::Other;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            errno = ENOSPC;
-            return FileError::Other;
-        case ERROR_TOO_MANY_OPEN_FILES:
-            errno = EMFILE;
-            return FileError::Other;
         default:
-            errno = EIO;
             return FileError::Other;
     }
 }
 
 // Opens the file and keeps it only when it is a file on a disk: a folder, a device (CON, NUL,
-// COM1) or a pipe in its place fails with NotRegularFile (EINVAL), as on Linux.
+// COM1) or a pipe in its place fails with NotRegularFile, as on Linux.
 FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out) {
     out = INVALID_HANDLE_VALUE;
     const std::wstring wide = WidePath(path);
     if (wide.empty()) {
-        errno = path.empty() ? ENOENT : EILSEQ;
         return path.empty() ? FileError::NoSuchFile : FileError::Other;
     }
     // DELETE lets CloseAndRemoveIfNamedBy remove exactly this file through its handle; where
@@ -87,29 +69,50 @@ FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out)
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            errno = EINVAL;
             return FileError::NotRegularFile;
         }
         return FailureOf(error);
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        errno = EINVAL;
         return FileError::NotRegularFile;
     }
     out = handle;
     return FileError::None;
 }
 
-// Write access, and read access too where the file allows it: a file we may write but not
-// read is still written (as on Linux, where write-only is the fallback).
-FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out) {
-    const FileError error =
-        OpenHandle(path, {GENERIC_READ | GENERIC_WRITE, 0, disposition, removable}, out);
-    if (error != FileError::NotAllowed) {
-        return error;
+FileError OpenHeldForWriting(const std::string& path, WriteOpen how, HANDLE& out) {
+    switch (how) {
+        case WriteOpen::New:
+            // CREATE_NEW makes "no such name yet" and "created" one step, so no earlier file is
+            // ever emptied.
+            return OpenHandle(path, {GENERIC_WRITE, 0, CREATE_NEW, true}, out);
+        case WriteOpen::Existing: {
+            // A file we may write but not read is still written, as on Linux.
+            const FileError error =
+                OpenHandle(path, {GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, false}, out);
+            if (error != FileError::NotAllowed) {
+                return error;
+            }
+            return OpenHandle(path, {GENERIC_WRITE, 0, OPEN_EXISTING, false}, out);
+        }
+        case WriteOpen::NewOrEmptied: {
+            // OPEN_ALWAYS and not CREATE_ALWAYS: the open is the hold, and the file is emptied
+            // only once it is ours; CREATE_ALWAYS would also refuse a hidden file.
+            const FileError error =
+                OpenHandle(path, {GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, true}, out);
+            if (error != FileError::None || SetLength(out, 0)) {
+                return error;
+            }
+            const FileError failure = FailureOf(GetLastError());
+            MarkForRemoval(out);
+            CloseHandle(out);
+            out = INVALID_HANDLE_VALUE;
+            return failure;
+        }
     }
-    return OpenHandle(path, {GENERIC_WRITE, 0, disposition, removable}, out);
+    out = INVALID_HANDLE_VALUE;
+    return FileError::Other;
 }
 
 bool SetLength(HANDLE handle, std::uint64_t length) {
