@@ -1,7 +1,6 @@
 #include "files/file_handle_windows.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <initializer_list>
 
@@ -25,7 +24,6 @@ std::wstring WidePath(const std::string& path) {
     return wide;
 }
 
-// The outcome of a failed call, as FileError and as the errno a POSIX call would have left.
 FileError FailureOf(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -33,31 +31,16 @@ FileError FailureOf(DWORD error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_PATHNAME:
-            errno = ENOENT;
             return FileError::NoSuchFile;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            errno = EWOULDBLOCK;
             return FileError::Held;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
-            errno = EEXIST;
             return FileError::NameTaken;
         case ERROR_ACCESS_DENIED:
-            errno = EACCES;
             return FileError::NotAllowed;
-        case ERROR_WRITE_PROTECT:
-            errno = EROFS;
-            return FileError::Other;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            errno = ENOSPC;
-            return FileError::Other;
-        case ERROR_TOO_MANY_OPEN_FILES:
-            errno = EMFILE;
-            return FileError::Other;
         default:
-            errno = EIO;
             return FileError::Other;
     }
 }
@@ -106,18 +89,16 @@ DWORD TryOpen(const std::wstring& wide, std::initializer_list<OpenMode> modes, H
 }
 
 // Opens the file and keeps it only when it is a file on a disk: a folder, a device (CON, NUL,
-// COM1) or a pipe in its place fails with NotRegularFile (EINVAL), as on Linux.
+// COM1) or a pipe in its place fails with NotRegularFile, as on Linux.
 FileError Open(const std::string& path, std::initializer_list<OpenMode> modes, HANDLE& out) {
     out = INVALID_HANDLE_VALUE;
     const std::wstring wide = WidePath(path);
     if (wide.empty()) {
-        errno = path.empty() ? ENOENT : EILSEQ;
         return path.empty() ? FileError::NoSuchFile : FileError::Other;
     }
     HANDLE handle = INVALID_HANDLE_VALUE;
     const DWORD error = Retried([&] { return TryOpen(wide, modes, handle); });
     if (error == kFolderInThePlace) {
-        errno = EINVAL;
         return FileError::NotRegularFile;
     }
     if (error != NO_ERROR) {
@@ -125,7 +106,6 @@ FileError Open(const std::string& path, std::initializer_list<OpenMode> modes, H
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        errno = EINVAL;
         return FileError::NotRegularFile;
     }
     out = handle;
@@ -163,14 +143,37 @@ FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out)
     return Open(path, {mode}, out);
 }
 
-// Write access, and read access too where the file allows it: a file we may write but not
-// read is still written (as on Linux, where write-only is the fallback). Both are tried in
-// each round of the wait, so that a file we may only write waits no longer than another.
-FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out) {
-    return Open(path,
-                {{GENERIC_READ | GENERIC_WRITE, 0, disposition, removable},
-                 {GENERIC_WRITE, 0, disposition, removable}},
-                out);
+FileError OpenHeldForWriting(const std::string& path, WriteOpen how, HANDLE& out) {
+    switch (how) {
+        case WriteOpen::New:
+            // CREATE_NEW makes "no such name yet" and "created" one step, so no earlier file is
+            // ever emptied.
+            return Open(path, {{GENERIC_WRITE, 0, CREATE_NEW, true}}, out);
+        case WriteOpen::Existing:
+            // A file we may write but not read is still written, as on Linux. Both are tried in
+            // each round of the wait, so that a file we may only write waits no longer than
+            // another.
+            return Open(path,
+                        {{GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, false},
+                         {GENERIC_WRITE, 0, OPEN_EXISTING, false}},
+                        out);
+        case WriteOpen::NewOrEmptied: {
+            // OPEN_ALWAYS and not CREATE_ALWAYS: the open is the hold, and the file is emptied
+            // only once it is ours; CREATE_ALWAYS would also refuse a hidden file.
+            const FileError error =
+                Open(path, {{GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, true}}, out);
+            if (error != FileError::None || SetLength(out, 0)) {
+                return error;
+            }
+            const FileError failure = FailureOf(GetLastError());
+            MarkForRemoval(out);
+            CloseHandle(out);
+            out = INVALID_HANDLE_VALUE;
+            return failure;
+        }
+    }
+    out = INVALID_HANDLE_VALUE;
+    return FileError::Other;
 }
 
 bool SetLength(HANDLE handle, std::uint64_t length) {

@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 handle calls that the file layer's Windows side shares: UTF-8 paths as UTF-16, the
-// open that keeps only a file on a disk and waits out another program's brief hold, Windows'
-// errors as FileError and errno, and the few handle operations. Used only by
+// open that keeps only a file on a disk and waits out another program's brief hold, the one open
+// for writing, Windows' errors as FileError, and the few handle operations. Used only by
 // native_file_windows.cpp and replacement_steps_windows.cpp.
 
 #include <windows.h>
@@ -26,7 +26,7 @@ inline std::intptr_t AsNative(HANDLE handle) {
 // The path as UTF-16; empty when the path is empty or no UTF-8.
 std::wstring WidePath(const std::string& path);
 
-// The portable reason for a Windows error, with errno set as a POSIX call would have left it.
+// The portable reason for a Windows error.
 FileError FailureOf(DWORD error);
 
 // How an open treats the name: what CreateFileW calls its creation disposition, and whether
@@ -50,9 +50,10 @@ DWORD Retried(const std::function<DWORD()>& attempt);
 // A momentary failure is waited out (Retried): Held or NotAllowed only once it has lasted.
 FileError OpenHandle(const std::string& path, const OpenMode& mode, HANDLE& out);
 
-// Opens path for writing without sharing, with read access too where the file allows it;
-// waited out as OpenHandle is.
-FileError OpenForWriting(const std::string& path, DWORD disposition, bool removable, HANDLE& out);
+// Opens path for writing as `how` says, without sharing, which holds it from the open on: no
+// other copy can rename its own file over the name meanwhile; with read access too where the
+// file allows it, and waited out as OpenHandle is. A file that cannot be emptied is removed again.
+FileError OpenHeldForWriting(const std::string& path, WriteOpen how, HANDLE& out);
 
 // Cuts or extends the file to length bytes and puts the file pointer there.
 bool SetLength(HANDLE handle, std::uint64_t length);

@@ -3,17 +3,26 @@
 #include <cstdint>
 #include <string>
 
-// Why opening or taking a file failed. The operating system's own code stays in errno as well
-// (on Windows the implementation sets errno from its error: ENOENT, EINVAL, EACCES, EEXIST, ...),
-// so that callers that tell a missing file by errno keep working on both.
+// Why opening or taking a file failed, the same on every system: the layers above decide by it
+// alone (the settings tell "no file yet" from "cannot be read" by NoSuchFile).
 enum class FileError {
     None,
-    NoSuchFile,      // no file of that name, or a folder on its path is missing (errno ENOENT)
-    NotRegularFile,  // a folder, FIFO, device or other non-file has the name (errno EINVAL)
-    Held,            // another holder (another running copy) has the file open (EWOULDBLOCK)
-    NameTaken,       // "create only if free" found the name taken (errno EEXIST)
-    NotAllowed,      // no right to open the file or to make a new name in its folder (EACCES)
-    Other,           // any other failure; errno tells more
+    NoSuchFile,      // no file of that name, or a folder on its path is missing
+    NotRegularFile,  // a folder, FIFO, device or other non-file has the name
+    Held,            // another holder (another running copy) has the file open
+    NameTaken,       // "create only if free" found the name taken
+    NotAllowed,      // no right to open the file or to make a new name in its folder
+    Other,           // any other failure (a full disk, an I/O error, too many open files, ...)
+};
+
+// How the platform's one open for writing treats the name; each open that the program writes
+// through is one of these.
+enum class WriteOpen {
+    New,           // a new file, only if the name is free (the log); write-only
+    Existing,      // the file now under the name, as it is (the file a replacement replaces);
+                   // read-write, else write-only when we may only write it
+    NewOrEmptied,  // a new file, or the one under the name emptied once it is held (the new
+                   // file beside a file being replaced); read-write
 };
 
 // One open file on disk, owned: a descriptor on POSIX, a HANDLE on Windows. Closed on
@@ -37,11 +46,6 @@ class NativeFile {
     // Opens an existing regular file for reading without holding it (another copy may read it
     // meanwhile). For the program's own pictures, which are only ever read.
     FileError OpenSharedForReading(const std::string& path);
-
-    // Creates the file, or opens an existing one, for writing (read-write, else write-only when
-    // we may only write it), held exclusively, and empties it only once it is held: a file that
-    // another copy holds fails with Held and keeps its bytes.
-    FileError CreateOrEmpty(const std::string& path);
 
     // Creates the file for writing only if the name is free, held exclusively: NameTaken (the
     // existing file untouched) when it is not. A file created but not then held is removed again.
@@ -76,7 +80,7 @@ class NativeFile {
     // removed.
     bool CloseAndRemoveIfNamedBy(const std::string& path);
 
-    // Closes the file and releases its hold. No-op when closed. Keeps errno.
+    // Closes the file and releases its hold. No-op when closed.
     void Close();
 
     bool IsOpen() const;

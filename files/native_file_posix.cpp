@@ -11,6 +11,7 @@ using posix_file::CloseKeepingErrno;
 using posix_file::Descriptor;
 using posix_file::ErrorOf;
 using posix_file::LockExclusive;
+using posix_file::OpenHeldForWriting;
 using posix_file::OpenRegular;
 using posix_file::RemoveIfSameFile;
 using posix_file::Synced;
@@ -51,42 +52,12 @@ FileError NativeFile::OpenSharedForReading(const std::string& path) {
     return FileError::None;
 }
 
-FileError NativeFile::CreateOrEmpty(const std::string& path) {
-    Close();
-    // No O_TRUNC: the file may belong to another holder, and it may be emptied only once the
-    // lock is ours. Write-only is the fallback for a file we may write but not read.
-    int fd = OpenRegular(path, O_RDWR | O_CREAT);
-    if (fd < 0 && errno != EINVAL) {
-        fd = OpenRegular(path, O_WRONLY);
-    }
-    if (fd < 0) {
-        return ErrorOf(errno);
-    }
-    if (!LockExclusive(fd) || ::ftruncate(fd, 0) != 0) {
-        CloseKeepingErrno(fd);
-        return ErrorOf(errno);
-    }
-    native_ = fd;
-    return FileError::None;
-}
-
 FileError NativeFile::CreateNew(const std::string& path) {
     Close();
-    // O_EXCL makes "no such name yet" and "created" one step, so no earlier file is ever emptied.
-    const int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0) {
-        return ErrorOf(errno);
-    }
-    if (!LockExclusive(fd)) {
-        // The file is ours and empty; a file we cannot take must not stay behind.
-        const int error = errno;
-        RemoveIfSameFile(fd, path);
-        ::close(fd);
-        errno = error;
-        return ErrorOf(error) == FileError::NameTaken ? FileError::Other : ErrorOf(error);
-    }
+    int fd;
+    const FileError error = OpenHeldForWriting(path, WriteOpen::New, fd);
     native_ = fd;
-    return FileError::None;
+    return error;
 }
 
 // Writing, reading, cutting and syncing change the file this object owns, though not the
@@ -151,7 +122,7 @@ void NativeFile::Close() {
         return;
     }
     // Closing the only descriptor of this open file description releases the flock.
-    CloseKeepingErrno(Descriptor(native_));
+    ::close(Descriptor(native_));
     native_ = -1;
 }
 

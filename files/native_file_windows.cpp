@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <cerrno>
-
 #include "files/file_handle_windows.h"
 #include "files/native_file.h"
 
@@ -28,29 +26,10 @@ FileError NativeFile::OpenSharedForReading(const std::string& path) {
     return error;
 }
 
-FileError NativeFile::CreateOrEmpty(const std::string& path) {
-    Close();
-    // OPEN_ALWAYS and not CREATE_ALWAYS: the open is the hold, and the file is emptied only once
-    // it is ours; CREATE_ALWAYS would also refuse a hidden file.
-    HANDLE handle;
-    const FileError error = OpenForWriting(path, OPEN_ALWAYS, true, handle);
-    if (error != FileError::None) {
-        return error;
-    }
-    if (!SetLength(handle, 0)) {
-        const FileError failure = FailureOf(GetLastError());
-        CloseHandle(handle);
-        return failure;
-    }
-    native_ = AsNative(handle);
-    return FileError::None;
-}
-
 FileError NativeFile::CreateNew(const std::string& path) {
     Close();
-    // CREATE_NEW makes "no such name yet" and "created" one step, so no earlier file is emptied.
     HANDLE handle;
-    const FileError error = OpenHandle(path, {GENERIC_WRITE, 0, CREATE_NEW, true}, handle);
+    const FileError error = OpenHeldForWriting(path, WriteOpen::New, handle);
     native_ = AsNative(handle);
     return error;
 }
@@ -62,7 +41,6 @@ std::size_t NativeFile::WriteAll(const char* data, std::size_t size) {
         const auto piece = static_cast<DWORD>(std::min(size - done, kLargestWrite));
         DWORD written = 0;
         if (WriteFile(AsHandle(native_), data + done, piece, &written, nullptr) == 0) {
-            FailureOf(GetLastError());
             done += written;
             break;
         }
@@ -79,11 +57,7 @@ std::ptrdiff_t NativeFile::Read(char* data, std::size_t size) {
     const auto piece = static_cast<DWORD>(std::min(size, kLargestRead));
     DWORD got = 0;
     if (ReadFile(AsHandle(native_), data, piece, &got, nullptr) == 0) {
-        if (GetLastError() == ERROR_HANDLE_EOF) {
-            return 0;
-        }
-        FailureOf(GetLastError());
-        return -1;
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     }
     return static_cast<std::ptrdiff_t>(got);
 }
@@ -129,10 +103,8 @@ void NativeFile::Close() {
     if (native_ == -1) {
         return;
     }
-    const int saved = errno;
     CloseHandle(AsHandle(native_));
     native_ = -1;
-    errno = saved;
 }
 
 bool SyncFolderOf(const std::string&) {

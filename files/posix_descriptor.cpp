@@ -16,10 +16,10 @@ FileError ErrorOf(int error) {
         case ENOENT:
         case ENOTDIR:
             return FileError::NoSuchFile;
-        case EINVAL:
+        case EINVAL:  // OpenRegular's answer for anything but a regular file
+        case EISDIR:  // a folder opened for writing
             return FileError::NotRegularFile;
         case EWOULDBLOCK:
-        case ESTALE:
             return FileError::Held;
         case EEXIST:
             return FileError::NameTaken;
@@ -72,15 +72,66 @@ bool LockExclusive(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-bool LockUnderItsName(int fd, const std::string& path) {
-    if (!LockExclusive(fd)) {
-        return false;
+namespace {
+
+// Few tries are enough: each retry means another copy has just finished a save of its own.
+constexpr int kLockTries = 3;
+
+int OpenForWriting(const std::string& path, WriteOpen how) {
+    switch (how) {
+        case WriteOpen::New:
+            // O_EXCL makes "no such name yet" and "created" one step, so no earlier file is
+            // ever emptied.
+            return OpenRegular(path, O_WRONLY | O_CREAT | O_EXCL);
+        case WriteOpen::Existing: {
+            const int fd = OpenRegular(path, O_RDWR);
+            return fd >= 0 || errno != EACCES ? fd : OpenRegular(path, O_WRONLY);
+        }
+        case WriteOpen::NewOrEmptied:
+            // No O_TRUNC: the file may be another copy's, and it may be emptied only once the
+            // lock is ours.
+            return OpenRegular(path, O_RDWR | O_CREAT | O_NOFOLLOW);
     }
-    if (!SameFile(fd, path)) {
-        errno = ESTALE;
-        return false;
+    errno = EINVAL;
+    return -1;
+}
+
+// Closes fd after a failed step and says why the step failed. A step after the open never
+// reports NameTaken: that would send the log on to its next name.
+FileError FailedAfterOpen(int fd, const std::string& path, bool remove) {
+    const int error = errno;
+    if (remove) {
+        RemoveIfSameFile(fd, path);
     }
-    return true;
+    ::close(fd);
+    const FileError why = ErrorOf(error);
+    return why == FileError::NameTaken ? FileError::Other : why;
+}
+
+}  // namespace
+
+FileError OpenHeldForWriting(const std::string& path, WriteOpen how, int& fd) {
+    fd = -1;
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        const int opened = OpenForWriting(path, how);
+        if (opened < 0) {
+            return ErrorOf(errno);
+        }
+        if (!LockExclusive(opened)) {
+            return FailedAfterOpen(opened, path, how == WriteOpen::New);
+        }
+        if (!SameFile(opened, path)) {
+            // Our file has lost its name to another copy's; there is nothing of ours to remove.
+            ::close(opened);
+            continue;
+        }
+        if (how == WriteOpen::NewOrEmptied && ::ftruncate(opened, 0) != 0) {
+            return FailedAfterOpen(opened, path, true);
+        }
+        fd = opened;
+        return FileError::None;
+    }
+    return FileError::Held;
 }
 
 // File systems that cannot sync a kind of file say so with EINVAL (or ENOSYS); there is nothing

@@ -1,6 +1,6 @@
 #pragma once
 // The POSIX descriptor calls that the file layer's POSIX side shares: open without blocking,
-// lock, compare with a name, sync. Used only by native_file_posix.cpp and
+// the one open for writing, lock, compare with a name, sync. Used only by native_file_posix.cpp and
 // replacement_steps_posix.cpp.
 
 #include <cstdint>
@@ -34,9 +34,12 @@ bool RemoveIfSameFile(int fd, const std::string& path);
 // Takes the exclusive flock without waiting. False (EWOULDBLOCK) when another holder has it.
 bool LockExclusive(int fd);
 
-// Locks fd and checks that path still names it; false with errno ESTALE when the name now
-// names another file.
-bool LockUnderItsName(int fd, const std::string& path);
+// Opens path for writing as `how` says and holds it under its name: once the lock is ours, the
+// name must still name the file, or another copy has renamed its own file over it in between,
+// and the open is tried again (a few times; then Held). A file that this call created, or holds
+// but could not empty, is removed again; a file it could not lock may be another copy's and
+// stays. On None, fd is the open descriptor; else -1.
+FileError OpenHeldForWriting(const std::string& path, WriteOpen how, int& fd);
 
 // Whether a sync call's result counts as synced.
 bool Synced(int result);

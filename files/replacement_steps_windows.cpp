@@ -82,7 +82,7 @@ FileError ReplacementSteps::HoldCurrent(const std::string& path, NativeFile& fil
     // Held from the open on: no other copy can rename its own replacement over it meanwhile, so
     // the file under the name is the file held, and no second look is needed.
     HANDLE handle;
-    const FileError error = OpenForWriting(path, OPEN_EXISTING, false, handle);
+    const FileError error = OpenHeldForWriting(path, WriteOpen::Existing, handle);
     file.native_ = AsNative(handle);
     return error;
 }
@@ -90,19 +90,9 @@ FileError ReplacementSteps::HoldCurrent(const std::string& path, NativeFile& fil
 FileError ReplacementSteps::TakeNew(const std::string& newPath, NativeFile& file) {
     file.Close();
     HANDLE handle;
-    const FileError error =
-        OpenHandle(newPath, {GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, true}, handle);
-    if (error != FileError::None) {
-        return error;
-    }
-    if (!SetLength(handle, 0)) {
-        const DWORD failure = GetLastError();
-        MarkForRemoval(handle);
-        CloseHandle(handle);
-        return FailureOf(failure);
-    }
+    const FileError error = OpenHeldForWriting(newPath, WriteOpen::NewOrEmptied, handle);
     file.native_ = AsNative(handle);
-    return FileError::None;
+    return error;
 }
 
 void ReplacementSteps::CopyPermissions(const NativeFile&, NativeFile&) {
@@ -137,9 +127,7 @@ bool ReplacementSteps::MoveOver(NativeFile& newFile, const std::string& newPath,
     newFile.Close();
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
         0) {
-        const DWORD failure = GetLastError();
         DeleteFileW(from.c_str());
-        FailureOf(failure);
         return false;
     }
     return FlushedByName(targetPath);

@@ -1,7 +1,5 @@
 #include "files/settings_file.h"
 
-#include <cerrno>
-
 #include "conversion/numbers/number_form.h"
 #include "conversion/numbers/number_text.h"
 #include "files/text_file.h"
@@ -32,9 +30,10 @@ void SetDefaultRatio(ScaleState& state) {
 SettingsSource LoadSettings(ScaleState& state) {
     SetDefaultRatio(state);
     TextFile file;
-    if (!file.OpenForReading(kSettingsFilePath)) {
-        return errno == ENOENT || errno == ENOTDIR ? SettingsSource::NoFile
-                                                   : SettingsSource::Unreadable;
+    const FileError opened = file.OpenForReading(kSettingsFilePath);
+    if (opened != FileError::None) {
+        return opened == FileError::NoSuchFile ? SettingsSource::NoFile
+                                               : SettingsSource::Unreadable;
     }
     if (ReadSettingsLine(file) != kHeaderLine) {
         return file.ReadFailed() ? SettingsSource::Unreadable : SettingsSource::File;

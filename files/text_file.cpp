@@ -22,15 +22,6 @@ TextFile::~TextFile() {
     Close();
 }
 
-bool TextFile::CreateForWriting(const std::string& path) {
-    Close();
-    if (file_.CreateOrEmpty(path) != FileError::None) {
-        return false;
-    }
-    Adopt(false, path);
-    return true;
-}
-
 CreateNewOutcome TextFile::CreateNew(const std::string& path) {
     Close();
     switch (file_.CreateNew(path)) {
@@ -44,13 +35,13 @@ CreateNewOutcome TextFile::CreateNew(const std::string& path) {
     }
 }
 
-bool TextFile::OpenForReading(const std::string& path) {
+FileError TextFile::OpenForReading(const std::string& path) {
     Close();
-    if (file_.OpenForReading(path) != FileError::None) {
-        return false;
+    const FileError error = file_.OpenForReading(path);
+    if (error == FileError::None) {
+        Adopt(true, path);
     }
-    Adopt(true, path);
-    return true;
+    return error;
 }
 
 bool TextFile::CreateReplacement(const std::string& path) {

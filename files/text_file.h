@@ -24,21 +24,14 @@ class TextFile {
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Creates the file, or empties an existing one, for writing; closes an open file first.
-    // Result: true when open. False when the path cannot be opened or another holder has the
-    // file locked; an existing file is emptied only after its lock is ours, so a failed call
-    // leaves its bytes untouched.
-    bool CreateForWriting(const std::string& path);
-
     // Creates the file for writing only if no file of that name exists; closes an open file
     // first. NameTaken when the name exists (its bytes stay as they are), Failed for any other
     // failure; the TextFile is open only on Created.
     CreateNewOutcome CreateNew(const std::string& path);
 
-    // Opens an existing file for reading; closes an open file first. False when the file does
-    // not exist, cannot be opened, is no regular file, or another holder has it locked; errno
-    // then tells why (ENOENT: there is no such file).
-    bool OpenForReading(const std::string& path);
+    // Opens an existing file for reading; closes an open file first. FileError::None when open;
+    // otherwise why not (NoSuchFile: there is no such file; Held: another holder has it).
+    FileError OpenForReading(const std::string& path);
 
     // Starts a replacement of the file at path (see FileReplacement), so that the file is never
     // seen empty or cut: the lines go to "<path>.new", and CommitReplacement puts them in the

@@ -109,9 +109,9 @@ TEST_F(LocalMomentTest, ConvertsWithinTheSpanOnly) {
         {"UTC", 2147483648, "2038-01-19 03:14:08"},
         {"UTC", 4102444800, "2100-01-01 00:00:00"},
         // Upper bound: the last second a four-digit year can name.
-        {"UTC", 253402300799, "9999-12-31 23:59:59"},
+        {"UTC", 253402300799, kLocalTimeReachesYear9999 ? "9999-12-31 23:59:59" : ""},
         {"UTC", 253402300800, ""},
-        {"UTC-1", 253402297199, "9999-12-31 23:59:59"},
+        {"UTC-1", 253402297199, kLocalTimeReachesYear9999 ? "9999-12-31 23:59:59" : ""},
         {"UTC-1", 253402297200, ""},
         {"UTC", -86400LL * 365 * 100, ""},
         {"UTC", INT64_MAX, ""},

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
+#include "files/settings_file.h"
+
 enum class Action { None, Fail, HalfThenFail, Kill };
 
 // What the wrapped calls do: each call on a file of the test's folder is one step, numbered
@@ -31,9 +34,14 @@ struct Injection {
 // The one injection in force; a test sets it up and puts back Injection{} at its end.
 extern Injection injection;
 
-// The calls themselves, for a test that must get past the wrapping (another holder's lock, a
-// disk filled on purpose).
+// The calls themselves, for a test that must get past the wrapping (another holder's lock,
+// another copy's rename, a disk filled on purpose).
 extern "C" {
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_flock(int fd, int operation);
+int __real_rename(const char* from, const char* to);
 }
+
+// The settings file under the current folder, and what an earlier run left in it (1 : 160).
+inline const std::string kIni = kSettingsFilePath;
+inline const std::string kEarlier = SettingsBytes("1", "160");

@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The program's paths are UTF-8; on Windows a narrow path would go through the code page.
+fs::path Utf8Path(const std::string& path) {
+    return fs::u8path(path);
+}
 
 // A folder of a new random name: creating it fails when the name is taken, so it is ours alone
 // (mkdtemp does the same on POSIX, but Windows has none).
@@ -53,10 +59,16 @@ TemporaryFolder::~TemporaryFolder() {
     fs::remove_all(path_, ignored);
 }
 
-ScopedWorkingDirectory::ScopedWorkingDirectory() : previous_(fs::current_path().string()) {
+ScopedWorkingDirectory::ScopedWorkingDirectory() : previous_(fs::current_path()) {
     if (!folder_.path().empty()) {
         fs::current_path(folder_.path());
     }
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory(const std::string& subfolder)
+    : ScopedWorkingDirectory() {
+    fs::create_directory(Utf8Path(subfolder));
+    fs::current_path(Utf8Path(subfolder));
 }
 
 ScopedWorkingDirectory::~ScopedWorkingDirectory() {
@@ -75,8 +87,8 @@ void ScopedWorkingDirectory::CopyPictures() const {
 #ifdef _WIN32
 // On Windows another copy holds a file by opening it without sharing.
 HeldLock::HeldLock(const std::string& path) {
-    const HANDLE handle = ::CreateFileW(fs::u8path(path).wstring().c_str(), GENERIC_READ, 0,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(Utf8Path(path).wstring().c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     locked_ = handle != INVALID_HANDLE_VALUE;
     fd_ = locked_ ? reinterpret_cast<std::intptr_t>(handle) : -1;
 }
@@ -108,20 +120,47 @@ std::string SettingsBytes(const std::string& original, const std::string& model)
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path().empty() ? fs::path(".")
-                                                                : fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const fs::path file = Utf8Path(path);
+    fs::create_directories(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 bool FileExists(const std::string& path) {
-    return fs::exists(path);
+    return fs::exists(Utf8Path(path));
 }
+
+#ifdef _WIN32
+bool AnsiIsWindows1252() {
+    return ::GetACP() == 1252;
+}
+
+// GetFileAttributesExW asks the file system, not the folder's listing, which may lag behind a
+// file that is open for writing.
+std::uint64_t SizeOnDisk(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(Utf8Path(path).wstring().c_str(), GetFileExInfoStandard, &data) ==
+        0) {
+        return UINT64_MAX;
+    }
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+#else
+bool AnsiIsWindows1252() {
+    return true;
+}
+
+std::uint64_t SizeOnDisk(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? UINT64_MAX : size;
+}
+#endif
 
 std::vector<std::string> LogFilesHere(const std::string& folder) {
     std::vector<std::string> logs;

@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kIni = kSettingsFilePath;
-const std::string kEarlier = SettingsBytes("1", "160");
 const ScaleState kRatioToSave{2.5f, 45.0f, 0.0f, 0.0f};
 
 // A file-size limit (ulimit -f) in a child: writes over it fail like on a full disk, and the

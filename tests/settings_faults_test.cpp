@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kIni = kSettingsFilePath;
-
-const std::string kEarlier = SettingsBytes("1", "160");
 const ScaleState kRatioToSave{2.5f, 45.0f, 0.0f, 0.0f};
 const std::string kSaved = SettingsBytes("2.5", "45");
 
@@ -134,19 +131,74 @@ TEST_F(SettingsFaults, AKillAtAnyStepOfASaveLeavesAWholeFile) {
     }
 }
 
-// The lock discipline across the replacement: a copy that holds the file (or its new file)
-// makes the save leave everything alone.
-TEST_F(SettingsFaults, AFileHeldByAnotherCopyIsLeftAlone) {
-    for (const std::string& held : {kIni, kIni + ".new"}) {
-        SCOPED_TRACE(held);
+// Whether another copy could take the file now: its own open file description and its own lock.
+bool AnotherCopyCanLock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool locked = fd >= 0 && __real_flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return locked;
+}
+
+struct OtherCopyCase {
+    const char* name;
+    std::string heldThroughout;  // a file the other copy holds through the save, or ""
+    std::string replacesBefore;  // the step before which it renames its own file over ours, or ""
+    std::string triesToTakeAt;   // the step at which it tries to lock both files, or ""
+    std::string afterwards;      // the settings file after the save
+};
+
+// Another running copy at each moment of a save. One that holds the file or its new file makes
+// the save leave everything alone. One that has just put its own file in place between our open
+// and our lock is no holder: the save opens the file again and goes on. And until the rename is
+// done both files stay ours, so that no other copy takes either while it runs.
+TEST_F(SettingsFaults, AnotherCopyAtEachMomentOfASave) {
+    const std::string theirs = SettingsBytes("3", "7");
+    // clang-format off
+    const OtherCopyCase cases[] = {
+        {"holds the file",                   kIni,            "",                  "",                                   kEarlier},
+        {"holds the new file",               kIni + ".new",   "",                  "",                                   kEarlier},
+        {"replaced the file before our lock", "",             "flock Korvane.ini", "",                                   kSaved},
+        {"tries to take it during the rename", "",            "",                  "rename Korvane.ini.new Korvane.ini", kSaved},
+    };
+    // clang-format on
+    for (const OtherCopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
         WriteFileBytes(kIni, kEarlier);
-        WriteFileBytes(held, kEarlier);
-        const int other = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_EQ(__real_flock(other, LOCK_EX | LOCK_NB), 0);
+        int holder = -1;
+        if (!c.heldThroughout.empty()) {
+            WriteFileBytes(c.heldThroughout, kEarlier);
+            holder = ::open(c.heldThroughout.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(__real_flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        bool replaced = false;
+        bool tried = false;
+        bool tookOne = false;
+        injection = Injection{};
+        injection.onStep = [&](const std::string& step) {
+            if (step == c.replacesBefore && !replaced) {
+                replaced = true;
+                WriteFileBytes("Assets/theirs", theirs);
+                __real_rename("Assets/theirs", kIni.c_str());
+            }
+            if (step == c.triesToTakeAt) {
+                tried = true;
+                tookOne = AnotherCopyCanLock(kIni) || AnotherCopyCanLock(kIni + ".new");
+            }
+        };
         SaveSettings(kRatioToSave);
-        EXPECT_EQ(ReadFileBytes(kIni), kEarlier);
-        EXPECT_EQ(ReadFileBytes(held), kEarlier);
-        ::close(other);
+        injection = Injection{};
+        if (holder >= 0) {
+            ::close(holder);
+        }
+        EXPECT_EQ(replaced, !c.replacesBefore.empty()) << "the other copy's rename came";
+        EXPECT_EQ(tried, !c.triesToTakeAt.empty()) << "the other copy's try came";
+        EXPECT_FALSE(tookOne);
+        EXPECT_EQ(ReadFileBytes(kIni), c.afterwards);
+        if (c.heldThroughout.empty()) {
+            EXPECT_FALSE(FileExists(kIni + ".new"));
+        }
         fs::remove(kIni + ".new");
     }
 }

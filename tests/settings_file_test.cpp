@@ -1,20 +1,17 @@
+// The settings file on every system: what a load makes of each file it may meet, and the bytes
+// a save writes.
 #include "files/settings_file.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "file_test_support.h"
-#include "files/calculation_log.h"
-#include "unprivileged_child.h"
 
 namespace {
 
@@ -33,7 +30,23 @@ bool SameValue(float a, float b) {
 const float kInfinity = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-enum class OnDisk { Nothing, Bytes, Directory, LockedBytes };
+enum class OnDisk { NoFolder, Nothing, Bytes, Directory, LockedBytes };
+
+// A missing file, or a missing folder, is the first start; anything else that cannot be read is
+// a file the save must leave alone.
+SettingsSource SourceOf(OnDisk onDisk) {
+    switch (onDisk) {
+        case OnDisk::NoFolder:
+        case OnDisk::Nothing:
+            return SettingsSource::NoFile;
+        case OnDisk::Directory:
+        case OnDisk::LockedBytes:
+            return SettingsSource::Unreadable;
+        case OnDisk::Bytes:
+            break;
+    }
+    return SettingsSource::File;
+}
 
 struct LoadCase {
     const char* name;
@@ -50,6 +63,7 @@ const std::string kLineAcrossReads(4076, 'x');
 // clang-format off
 const LoadCase kLoads[] = {
     // Without a readable header the defaults stand.
+    {"no Assets folder",         OnDisk::NoFolder,    "",                                                   1, 87},
     {"no file",                  OnDisk::Nothing,     "",                                                   1, 87},
     {"empty file",               OnDisk::Bytes,       "",                                                   1, 87},
     {"header only",              OnDisk::Bytes,       kHeader,                                              1, 87},
@@ -91,23 +105,29 @@ TEST(LoadSettings, SetsTheDefaultsThenWhatTheFileHoldsInItsPlace) {
     for (const LoadCase& row : kLoads) {
         SCOPED_TRACE(row.name);
         ScopedWorkingDirectory dir;
-        fs::create_directories("Assets");
+        if (row.onDisk != OnDisk::NoFolder) {
+            fs::create_directories("Assets");
+        }
         if (row.onDisk == OnDisk::Directory) {
             fs::create_directory(kSettingsFilePath);
-        } else if (row.onDisk != OnDisk::Nothing) {
+        } else if (row.onDisk == OnDisk::Bytes || row.onDisk == OnDisk::LockedBytes) {
             WriteFileBytes(kSettingsFilePath, row.bytes);
         }
-        const HeldLock other(row.onDisk == OnDisk::LockedBytes ? kSettingsFilePath : "");
-        ASSERT_EQ(other.locked(), row.onDisk == OnDisk::LockedBytes);
+        std::optional<HeldLock> other;
+        if (row.onDisk == OnDisk::LockedBytes) {
+            other.emplace(kSettingsFilePath);
+            ASSERT_TRUE(other->locked());
+        }
 
         // Values that are neither the defaults nor in any file: each must be overwritten.
         ScaleState state{3.0f, 4.0f, 250.0f, 2.5f};
-        LoadSettings(state);
+        EXPECT_EQ(LoadSettings(state), SourceOf(row.onDisk));
 
         EXPECT_TRUE(SameValue(state.originalScale, row.originalScale)) << state.originalScale;
         EXPECT_TRUE(SameValue(state.modelScale, row.modelScale)) << state.modelScale;
         EXPECT_EQ(state.originalSize, 250.0f);
         EXPECT_EQ(state.modelSize, 2.5f);
+        other.reset();
         if (row.onDisk == OnDisk::Bytes || row.onDisk == OnDisk::LockedBytes) {
             EXPECT_EQ(ReadFileBytes(kSettingsFilePath), row.bytes);
         }
@@ -220,10 +240,14 @@ TEST(SaveSettings, LeavesTheDiskAsItWasWhenTheFileCannotBeCreated) {
         } else if (row.obstacle == Obstacle::HeldByAnother) {
             WriteFileBytes(kSettingsFilePath, earlier);
         }
-        const HeldLock other(row.obstacle == Obstacle::HeldByAnother ? kSettingsFilePath : "");
-        ASSERT_EQ(other.locked(), row.obstacle == Obstacle::HeldByAnother);
+        std::optional<HeldLock> other;
+        if (row.obstacle == Obstacle::HeldByAnother) {
+            other.emplace(kSettingsFilePath);
+            ASSERT_TRUE(other->locked());
+        }
 
         SaveSettings(ScaleState{22.5f, 87.0f, 0.0f, 0.0f});
+        other.reset();
 
         switch (row.obstacle) {
             case Obstacle::NoAssetsFolder:
@@ -237,7 +261,24 @@ TEST(SaveSettings, LeavesTheDiskAsItWasWhenTheFileCannotBeCreated) {
                 EXPECT_EQ(ReadFileBytes(kSettingsFilePath), earlier);
                 break;
         }
+        EXPECT_FALSE(FileExists(std::string(kSettingsFilePath) + ".new"));
     }
+}
+
+// The program's paths need no code page: in a folder whose name holds umlauts and an "Ω" the
+// save writes the same bytes, and the load reads them back.
+TEST(SaveSettings, WorksInAFolderWhoseNameNoCodePageHolds) {
+    ScopedWorkingDirectory dir(kUmlautFolder);
+    fs::create_directory("Assets");
+    SaveSettings(ScaleState{1.0f, 87.0f, 0.0f, 0.0f});
+    EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "87"));
+    SaveSettings(ScaleState{22.5f, 160.0f, 0.0f, 0.0f});
+    ScaleState loaded;
+    EXPECT_EQ(LoadSettings(loaded), SettingsSource::File);
+    EXPECT_EQ(loaded.originalScale, 22.5f);
+    EXPECT_EQ(loaded.modelScale, 160.0f);
+    EXPECT_FALSE(FileExists(std::string(kSettingsFilePath) + ".new"));
+    EXPECT_TRUE(CanLockNow(kSettingsFilePath)) << "released after each";
 }
 
 TEST(SaveSettings, SavedRatioLoadsBack) {
@@ -302,95 +343,6 @@ TEST(BadSettingsFile, NoAssetsFolderLeavesTheDefaults) {
     EXPECT_EQ(state.originalScale, 1.0f);
     EXPECT_EQ(state.modelScale, 87.0f);
     EXPECT_FALSE(FileExists("Assets"));
-}
-
-void SetMode(const std::string& path, fs::perms mode) {
-    fs::permissions(path, mode, fs::perm_options::replace);
-}
-
-constexpr auto kOpen = fs::perms::all;
-constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                 fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec;
-constexpr auto kReadOnlyFile =
-    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr auto kWritableFile =
-    kReadOnlyFile | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-
-enum class SettingsOnDisk { None, Earlier };
-
-struct AccessCase {
-    const char* name;
-    fs::perms workingFolder;
-    fs::perms assetsFolder;
-    SettingsOnDisk settings;
-    fs::perms settingsFile;
-    // Outcomes.
-    float loadedOriginalScale;  // what LoadSettings gives before the save
-    bool saved;                 // whether the save replaced or created the file
-    bool logCanStart;           // false: a log start must fail quietly
-};
-
-// Exit codes of the unprivileged work, so that the parent can tell what went wrong.
-enum AccessResult { kAsExpected = 0, kWrongLoad = 1, kWrongLog = 3 };
-
-int LoadSaveAndLog(const AccessCase& row) {
-    ScaleState state;
-    LoadSettings(state);
-    if (state.originalScale != row.loadedOriginalScale) {
-        return kWrongLoad;
-    }
-    SaveSettings(ScaleState{1.0f, 87.0f, 0.0f, 0.0f});
-    // Where a log may start, starting one shows the notice; that is covered elsewhere, and here
-    // only the failing start is tried.
-    if (!row.logCanStart) {
-        bool noticeShown = false;
-        CalculationLog log;
-        StartLogging(log, [&noticeShown](const std::string&) { noticeShown = true; });
-        if (IsLogging(log) || noticeShown) {
-            return kWrongLog;
-        }
-    }
-    return kAsExpected;
-}
-
-TEST(FilesWithoutAccess, NothingOnDiskIsDestroyedAndTheWorkGoesOn) {
-    const std::string earlier = SettingsBytes("22.5", "160");
-    // clang-format off
-    const AccessCase cases[] = {
-        {"Assets folder read-only, no file",        kOpen,           kReadOnlyFolder, SettingsOnDisk::None,    kWritableFile,   1,     false, true},
-        // A file that may be written is rewritten even in a read-only folder: it is not created.
-        {"Assets folder read-only, writable file",  kOpen,           kReadOnlyFolder, SettingsOnDisk::Earlier, kWritableFile,   22.5f, true,  true},
-        {"settings file read-only",                 kOpen,           kOpen,           SettingsOnDisk::Earlier, kReadOnlyFile,   22.5f, false, true},
-        {"settings file without any access",        kOpen,           kOpen,           SettingsOnDisk::Earlier, fs::perms::none, 1,     false, true},
-        // The settings live in Assets/, which stays writable; only the log cannot be created.
-        {"working folder read-only",                kReadOnlyFolder, kOpen,           SettingsOnDisk::Earlier, kWritableFile,   22.5f, true,  false},
-    };
-    // clang-format on
-    for (const AccessCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        ScopedWorkingDirectory dir;
-        fs::create_directory("Assets");
-        if (row.settings == SettingsOnDisk::Earlier) {
-            WriteFileBytes(kSettingsFilePath, earlier);
-            SetMode(kSettingsFilePath, row.settingsFile);
-        }
-        SetMode("Assets", row.assetsFolder);
-        SetMode(dir.path(), row.workingFolder);
-        const int result = AsUnprivilegedUser([&] { return LoadSaveAndLog(row); });
-
-        SetMode(dir.path(), kOpen);
-        SetMode("Assets", kOpen);
-        EXPECT_EQ(result, kAsExpected);
-        if (row.saved) {
-            EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "87"));
-        } else if (row.settings == SettingsOnDisk::Earlier) {
-            EXPECT_EQ(ReadFileBytes(kSettingsFilePath), earlier);
-        } else {
-            EXPECT_FALSE(FileExists(kSettingsFilePath));
-        }
-        EXPECT_TRUE(LogFilesHere().empty() || row.logCanStart);
-    }
 }
 
 }  // namespace

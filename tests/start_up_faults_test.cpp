@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kIni = kSettingsFilePath;
-const std::string kEarlier = SettingsBytes("1", "160");
-
 // What the settings file at start was, and whether the person changed a scale field: a file
 // that could not be read is saved over only in the second case.
 TEST(UnreadableSettings, TheExitLeavesTheFileAloneUnlessTheRatioWasChanged) {

@@ -1,5 +1,6 @@
-// TextFile's write and read loops against a kernel that interrupts calls (EINTR) and moves
-// fewer bytes than asked: this executable is linked with write and read wrapped (-Wl,--wrap).
+// TextFile's write and read loops against a kernel that interrupts calls (EINTR), moves fewer
+// bytes than asked, or runs out of room part-way through a line: this executable is linked with
+// write and read wrapped (-Wl,--wrap).
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ bool planActive = false;
 IoPlan plan{};
 int callsSeen = 0;
 
+// A disk with `room` bytes left for the test's files: a write moves what still fits, and one
+// with no room left fails with ENOSPC.
+bool diskFilling = false;
+std::size_t room = 0;
+
 // Only the files of the test; the test's own output on stdout and stderr goes through as usual.
 bool Misbehaves(int fd) {
     return planActive && fd > STDERR_FILENO;
@@ -50,6 +56,15 @@ ssize_t __real_write(int fd, const void* data, size_t size);
 ssize_t __real_read(int fd, void* data, size_t size);
 
 ssize_t __wrap_write(int fd, const void* data, size_t size) {
+    if (diskFilling && fd > STDERR_FILENO) {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t fits = std::min(size, room);
+        room -= fits;
+        return __real_write(fd, data, fits);
+    }
     if (!Misbehaves(fd)) {
         return __real_write(fd, data, size);
     }
@@ -100,7 +115,10 @@ std::string ExpectedBytes(const std::vector<std::string>& lines) {
 
 class TextFileIo : public ::testing::Test {
   protected:
-    ~TextFileIo() override { planActive = false; }
+    ~TextFileIo() override {
+        planActive = false;
+        diskFilling = false;
+    }
 
     TemporaryFolder folder_;
     std::string path_ = folder_.PathOf("lines.txt");
@@ -111,8 +129,9 @@ TEST_F(TextFileIo, WritesEveryByteThroughInterruptionsAndShortWrites) {
     for (const bool writeThrough : {false, true}) {
         for (const IoPlan& each : kPlans) {
             SCOPED_TRACE(std::string(each.name) + (writeThrough ? ", write-through" : ""));
+            std::filesystem::remove(path_);
             TextFile file;
-            ASSERT_TRUE(file.CreateForWriting(path_));
+            ASSERT_EQ(file.CreateNew(path_), CreateNewOutcome::Created);
             file.SetWriteThrough(writeThrough);
             plan = each;
             callsSeen = 0;
@@ -134,7 +153,7 @@ TEST_F(TextFileIo, ReadsEveryLineThroughInterruptionsAndShortReads) {
     const std::vector<std::string> lines = SampleLines();
     {
         TextFile file;
-        ASSERT_TRUE(file.CreateForWriting(path_));
+        ASSERT_EQ(file.CreateNew(path_), CreateNewOutcome::Created);
         for (const std::string& line : lines) {
             file.WriteLine(line);
         }
@@ -142,7 +161,7 @@ TEST_F(TextFileIo, ReadsEveryLineThroughInterruptionsAndShortReads) {
     for (const IoPlan& each : kPlans) {
         SCOPED_TRACE(each.name);
         TextFile file;
-        ASSERT_TRUE(file.OpenForReading(path_));
+        ASSERT_EQ(file.OpenForReading(path_), FileError::None);
         plan = each;
         callsSeen = 0;
         planActive = true;
@@ -155,6 +174,53 @@ TEST_F(TextFileIo, ReadsEveryLineThroughInterruptionsAndShortReads) {
         EXPECT_GT(callsSeen, 0) << "the plan reached no call: the test proves nothing";
         EXPECT_EQ(read, lines);
         EXPECT_EQ(afterTheEnd, "");
+    }
+}
+
+struct FullDiskCase {
+    const char* name;
+    bool writeThrough;
+    std::size_t roomForTheRow;  // how many of the row's bytes reach the disk
+};
+
+// A row that runs out of room: with write-through the part that reached the disk is taken back,
+// however small, so that the next line is never glued onto a fragment; in either mode the
+// failure stays with the file, and Sync reports it.
+TEST_F(TextFileIo, ARowThatRunsOutOfRoomIsTakenBackAndTheFileStaysFailed) {
+    const std::string header = "Original\tModell";
+    const std::string row = "1,0\t87,0\t100,00\t1,15";
+    // clang-format off
+    const FullDiskCase cases[] = {
+        {"write-through, no byte of the row",       true,  0},
+        {"write-through, one byte of the row",      true,  1},
+        {"write-through, all but the last byte",    true,  row.size() + 1},
+        {"buffered, no byte at the flush",          false, 0},
+        {"buffered, one byte at the flush",         false, 1},
+    };
+    // clang-format on
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path_);
+        TextFile file;
+        ASSERT_EQ(file.CreateNew(path_), CreateNewOutcome::Created);
+        file.SetWriteThrough(c.writeThrough);
+        ASSERT_TRUE(file.WriteLine(header));
+        ASSERT_TRUE(file.Sync()) << "the control: with room the header goes out";
+        room = c.roomForTheRow;
+        diskFilling = true;
+        EXPECT_EQ(file.WriteLine(row), !c.writeThrough) << "a buffered row fails at the flush";
+        EXPECT_FALSE(file.Sync());
+        room = 1000;
+        EXPECT_FALSE(file.WriteLine("later"));
+        EXPECT_FALSE(file.Sync());
+        file.Close();
+        diskFilling = false;
+        const std::string bytes = ReadFileBytes(path_);
+        if (c.writeThrough) {
+            EXPECT_EQ(bytes, header + "\r\n");
+        } else {
+            EXPECT_EQ(bytes, header + "\r\n" + (row + "\r\n").substr(0, c.roomForTheRow));
+        }
     }
 }
 

@@ -15,7 +15,7 @@
 
 #include "file_test_support.h"
 #include "files/settings_file.h"
-#include "other_program_windows.h"
+#include "holding_program_windows.h"
 #include "win32_faults_windows.h"
 
 namespace {
@@ -38,7 +38,7 @@ class HeldByAnotherProgram : public testing::Test {
     void TearDown() override { win32Faults = Win32Faults{}; }
 
     // Lets the other program take the file at the hold's moment.
-    void Arrange(const Hold& hold, OtherProgram& other) {
+    void Arrange(const Hold& hold, HoldingProgram& other) {
         if (!hold.fromTheRenameOn) {
             other.Take();
             return;
@@ -52,7 +52,7 @@ class HeldByAnotherProgram : public testing::Test {
 
     // Counts each time the system refused us the file, and lets the other program go on the
     // second when the hold is brief: a hold that outlasts our first try again too.
-    void CountRefusals(OtherProgram& other, bool brief) {
+    void CountRefusals(HoldingProgram& other, bool brief) {
         win32Faults.afterRefusal = [this, &other, brief](DWORD) {
             if (++refusals_ == 2 && brief) {
                 other.Release();
@@ -79,7 +79,7 @@ TEST_F(HeldByAnotherProgram, ABriefHoldIsWaitedOutAndTheRatioArrives) {
         }
         refusals_ = 0;
         {
-            OtherProgram other(hold.path);
+            HoldingProgram other(hold.path);
             Arrange(hold, other);
             CountRefusals(other, true);
             SaveSettings(ScaleState{22.5f, 160.0f, 0.0f, 0.0f});
@@ -93,7 +93,7 @@ TEST_F(HeldByAnotherProgram, ABriefHoldIsWaitedOutAndTheRatioArrives) {
 
 TEST_F(HeldByAnotherProgram, ABriefHoldIsWaitedOutWhenTheRatioIsLoaded) {
     WriteFileBytes(kSettingsFilePath, SettingsBytes("22.5", "160"));
-    OtherProgram other(kSettingsFilePath);
+    HoldingProgram other(kSettingsFilePath);
     other.Take();
     CountRefusals(other, true);
     ScaleState loaded;
@@ -117,7 +117,7 @@ TEST_F(HeldByAnotherProgram, ALongHoldIsRefusedSoonAndLeavesTheOldFileWhole) {
         refusals_ = 0;
         std::chrono::steady_clock::duration took{};
         {
-            OtherProgram other(hold.path);
+            HoldingProgram other(hold.path);
             Arrange(hold, other);
             CountRefusals(other, false);
             const auto start = std::chrono::steady_clock::now();
@@ -137,7 +137,7 @@ TEST_F(HeldByAnotherProgram, ALongHoldIsRefusedSoonAndLeavesTheOldFileWhole) {
 
 TEST_F(HeldByAnotherProgram, ALongHoldWhenTheRatioIsLoadedGivesTheDefaultsSoon) {
     WriteFileBytes(kSettingsFilePath, SettingsBytes("22.5", "160"));
-    OtherProgram other(kSettingsFilePath);
+    HoldingProgram other(kSettingsFilePath);
     other.Take();
     const auto start = std::chrono::steady_clock::now();
     ScaleState loaded;

@@ -1,81 +1,37 @@
 #include "other_program_windows.h"
 
-#include <gtest/gtest.h>
-
-#include "files/file_handle_windows.h"
-
-namespace {
-
-// Only a helper that has died or hangs takes this long; it fails the test instead of stopping
-// the run.
-constexpr DWORD kGiveUp = 30000;
-
-// The helper lies beside the test's own executable.
-std::wstring HelperPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), MAX_PATH);
-    path.resize(length);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"file_holder_windows.exe";
+std::wstring Wide(const std::string& utf8) {
+    const int needed =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        needed);
+    return wide;
 }
 
-}  // namespace
-
-OtherProgram::OtherProgram(const std::string& path) {
-    static int count = 0;
-    const std::wstring prefix = L"Local\\vantrelo-holder-" +
-                                std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                std::to_wstring(++count);
-    take_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-take").c_str());
-    held_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-held").c_str());
-    release_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-release").c_str());
-    released_ = CreateEventW(nullptr, FALSE, FALSE, (prefix + L"-released").c_str());
-    std::wstring command =
-        L"\"" + HelperPath() + L"\" \"" + windows_file::WidePath(path) + L"\" " + prefix;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &process) == 0) {
-        ADD_FAILURE() << "the helper did not start: error " << GetLastError();
-        return;
+DWORD OtherProgramOpens(const std::string& path, DWORD access) {
+    const HANDLE handle = CreateFileW(Wide(path).c_str(), access,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return GetLastError();
     }
-    CloseHandle(process.hThread);
-    process_ = process.hProcess;
+    CloseHandle(handle);
+    return 0;
 }
 
-OtherProgram::~OtherProgram() {
-    Release();
-    if (process_ != nullptr) {
-        TerminateProcess(process_, 0);
-        WaitForSingleObject(process_, kGiveUp);
-        CloseHandle(process_);
+std::string OtherProgramReads(const std::string& path) {
+    const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return "<unreadable>";
     }
-    for (const HANDLE event : {take_, held_, release_, released_}) {
-        CloseHandle(event);
+    std::string bytes;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(handle, chunk, sizeof chunk, &got, nullptr) != 0 && got > 0) {
+        bytes.append(chunk, got);
     }
-}
-
-void OtherProgram::Take() {
-    SetEvent(take_);
-    Await(held_);
-    holding_ = true;
-}
-
-void OtherProgram::Release() {
-    if (!holding_) {
-        return;
-    }
-    holding_ = false;
-    SetEvent(release_);
-    Await(released_);
-}
-
-void OtherProgram::Await(HANDLE event) {
-    ASSERT_NE(process_, nullptr);
-    const HANDLE either[] = {event, process_};
-    const DWORD woken = WaitForMultipleObjects(2, either, FALSE, kGiveUp);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process_, &exitCode);
-    ASSERT_EQ(woken, WAIT_OBJECT_0)
-        << "the helper ended (exit code " << exitCode << ") or did not answer";
+    CloseHandle(handle);
+    return bytes;
 }

@@ -1,33 +1,17 @@
 #pragma once
+// Another program's view of a file on Windows, through the plain system calls with nothing of
+// the program's file code involved: what it gets is what the system enforces.
 
-// Another program that holds a file as virus scanners, the search indexer and sync tools do:
-// opened without sharing, from the moment the test tells it until the test lets it go. It is
-// the small helper file_holder_windows.exe beside the test, started per object and ended with
-// it; every step waits for the helper's answer, never for a time.
 #include <windows.h>
 
 #include <string>
 
-class OtherProgram {
-  public:
-    explicit OtherProgram(const std::string& path);
-    ~OtherProgram();
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
+// The UTF-8 path as Windows takes it.
+std::wstring Wide(const std::string& utf8);
 
-    // Returns once the other program holds the file.
-    void Take();
-    // Returns once the other program has closed the file again. No-op when it holds nothing.
-    void Release();
-    bool holding() const { return holding_; }
+// Opens the file with the access given, sharing everything it can, and closes it again.
+// Returns the error, 0 when the open succeeded.
+DWORD OtherProgramOpens(const std::string& path, DWORD access = GENERIC_READ);
 
-  private:
-    void Await(HANDLE event);
-
-    HANDLE process_ = nullptr;
-    HANDLE take_ = nullptr;
-    HANDLE held_ = nullptr;
-    HANDLE release_ = nullptr;
-    HANDLE released_ = nullptr;
-    bool holding_ = false;
-};
+// The file's bytes as another program reads them; "<unreadable>" when it may not.
+std::string OtherProgramReads(const std::string& path);
