@@ -8,7 +8,6 @@
 #include "app/accessibility.h"
 #include "app/calculator.h"
 #include "app/event_loops.h"
-#include "app/message_font.h"
 #include "app/program_icon.h"
 
 namespace {
@@ -102,7 +101,7 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
 
 }  // namespace
 
-HelpWindow::HelpWindow(const Pictures& pictures)
+HelpWindow::HelpWindow(const Pictures& pictures, const QFont& font)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       pictures_(pictures) {
@@ -112,7 +111,7 @@ HelpWindow::HelpWindow(const Pictures& pictures)
     ExposeWithRole(this, QAccessible::Dialog);
     setFixedSize(kInnerWidth, kInnerHeight);
     move(kScreenPosition);
-    UseMessageFont(*this);
+    setFont(font);
 }
 
 void HelpWindow::BuildContents(int innerWidth) {
@@ -160,7 +159,7 @@ void ShowHelpWindow(Calculator& calculator) {
     MainWindow& main = *calculator.window;
     const ModalScope scope(main, ModalScope::Blocking::ByDisabling);
     // Destroyed before the scope ends: destroying the window drops its events still waiting.
-    HelpWindow help(calculator.pictures);
+    HelpWindow help(calculator.pictures, calculator.messageFont);
     GiveProgramIcon(help);
     help.show();
     help.activateWindow();

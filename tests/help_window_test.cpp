@@ -144,7 +144,7 @@ TEST(HelpWindow, ViewsTakeTheSizeOfTheirPicture) {
     ASSERT_TRUE(big.save("Assets/help.bmp", "BMP"));
     ASSERT_TRUE(big.save("Assets/ESC.bmp", "BMP"));
     const Pictures pictures = Pictures::Load();
-    HelpWindow help(pictures);
+    HelpWindow help(pictures, QApplication::font());
     help.BuildContents(305);
     const std::vector<QLabel*> labels = Labels(help);
     EXPECT_EQ(labels[1]->geometry(), QRect(20, 35, 34, 16)) << "bordered: picture + 4";
