@@ -90,9 +90,12 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
         view->setLineWidth(kFrameWidth);
     }
     if (!picture.isNull()) {
-        // The view has no face of its own: the picture lies on the window's background.
-        view->setPixmap(PictureOn(picture, window->palette().color(QPalette::Window),
-                                  window->devicePixelRatio()));
+        // The view has no face of its own: the picture lies on the window's background, and a
+        // mark on the picture's background is drawn in the window's text colour.
+        const QPalette& palette = window->palette();
+        view->setPixmap(ShownPictureOn(picture, palette.color(QPalette::Window),
+                                       palette.color(QPalette::WindowText),
+                                       window->devicePixelRatio()));
         view->resize(picture.width() + 2 * frame, picture.height() + 2 * frame);
     }
     view->show();
