@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <array>
 #include <memory>
@@ -15,6 +16,8 @@ class QEventLoop;
 // The program's whole state, in one place: the numbers, the pictures, the log and the window.
 struct Calculator {
     Pictures pictures;
+    // The font of every window's widgets, fitted to their texts once at start.
+    QFont messageFont;
     ScaleState scale;
     CalculationLog log;
     std::unique_ptr<MainWindow> window;

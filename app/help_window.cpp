@@ -8,7 +8,6 @@
 #include "app/accessibility.h"
 #include "app/calculator.h"
 #include "app/event_loops.h"
-#include "app/message_font.h"
 #include "app/program_icon.h"
 
 namespace {
@@ -91,9 +90,12 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
         view->setLineWidth(kFrameWidth);
     }
     if (!picture.isNull()) {
-        // The view has no face of its own: the picture lies on the window's background.
-        view->setPixmap(PictureOn(picture, window->palette().color(QPalette::Window),
-                                  window->devicePixelRatio()));
+        // The view has no face of its own: the picture lies on the window's background, and a
+        // mark on the picture's background is drawn in the window's text colour.
+        const QPalette& palette = window->palette();
+        view->setPixmap(ShownPictureOn(picture, palette.color(QPalette::Window),
+                                       palette.color(QPalette::WindowText),
+                                       window->devicePixelRatio()));
         view->resize(picture.width() + 2 * frame, picture.height() + 2 * frame);
     }
     view->show();
@@ -102,7 +104,7 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
 
 }  // namespace
 
-HelpWindow::HelpWindow(const Pictures& pictures)
+HelpWindow::HelpWindow(const Pictures& pictures, const QFont& font)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       pictures_(pictures) {
@@ -112,7 +114,7 @@ HelpWindow::HelpWindow(const Pictures& pictures)
     ExposeWithRole(this, QAccessible::Dialog);
     setFixedSize(kInnerWidth, kInnerHeight);
     move(kScreenPosition);
-    UseMessageFont(*this);
+    setFont(font);
 }
 
 void HelpWindow::BuildContents(int innerWidth) {
@@ -160,7 +162,7 @@ void ShowHelpWindow(Calculator& calculator) {
     MainWindow& main = *calculator.window;
     const ModalScope scope(main, ModalScope::Blocking::ByDisabling);
     // Destroyed before the scope ends: destroying the window drops its events still waiting.
-    HelpWindow help(calculator.pictures);
+    HelpWindow help(calculator.pictures, calculator.messageFont);
     GiveProgramIcon(help);
     help.show();
     help.activateWindow();

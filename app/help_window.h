@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/message_font.h"
+#include "app/font_fit.h"
 
 #include "app/pictures.h"
 
@@ -15,7 +15,8 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit HelpWindow(const Pictures& pictures);
+    // Every widget of the window takes the given font.
+    HelpWindow(const Pictures& pictures, const QFont& font);
 
     // Lays out the 27 widgets for the inner width the window reports once it is open.
     void BuildContents(int innerWidth);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_font.h"
+#include "app/font_fit.h"
 
 class QWidget;
 

@@ -4,7 +4,6 @@
 
 #include "app/accessibility.h"
 #include "app/announcement.h"
-#include "app/message_font.h"
 #include "conversion/numbers/number_form.h"
 
 namespace {
@@ -90,7 +89,7 @@ QString ScaleText(float value) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
+MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state, const QFont& font)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       pictures_(pictures) {
@@ -98,7 +97,7 @@ MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
     setFixedSize(kInnerWidth, kInnerHeight);
     move(kScreenPosition);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    UseMessageFont(*this);
+    setFont(font);
 
     const Qt::Alignment left = Qt::AlignLeft;
     const Qt::Alignment centre = Qt::AlignHCenter;

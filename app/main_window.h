@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/message_font.h"
+#include "app/font_fit.h"
 #include "app/picture_button.h"
 #include "app/pictures.h"
 #include "conversion/fields/number_fields.h"
@@ -17,8 +17,9 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Builds the widgets in their tab order, the scale fields showing the state's ratio.
-    MainWindow(const Pictures& pictures, const ScaleState& state);
+    // Builds the widgets in their tab order, the scale fields showing the state's ratio, every
+    // widget in the given font.
+    MainWindow(const Pictures& pictures, const ScaleState& state, const QFont& font);
 
     NumberFields Fields() const;
 

@@ -22,11 +22,9 @@ void PictureButton::setPicture(const QPixmap& picture) {
 }
 
 const QPixmap& PictureButton::Shown() {
-    const QColor face = palette().color(QPalette::Button);
     const qreal ratio = devicePixelRatio();
-    if (ratio != shownRatio_ || face != shownFace_) {
-        shown_ = PictureOn(picture_, face, ratio);
-        shownFace_ = face;
+    if (ratio != shownRatio_) {
+        shown_ = ShownPicture(picture_, ratio);
         shownRatio_ = ratio;
     }
     return shown_;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <vector>
 
 #include "files/picture_file.h"
 
@@ -47,35 +48,144 @@ QColor BackgroundColour(const QImage& picture) {
     return QColor::fromRgba(corner);
 }
 
-QPixmap PictureOn(const QPixmap& picture, const QColor& face, qreal devicePixelRatio) {
+namespace {
+
+// The picture with the pixels of its background colour made transparent, every other pixel
+// unchanged and opaque, premultiplied as a pixmap keeps it.
+QImage WithoutBackground(const QImage& picture, const QColor& background) {
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb from = background.rgba();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == from) {
+                line[x] = 0;
+            }
+        }
+    }
+    return image;
+}
+
+// The pixels of one group of touching (also diagonally) opaque pixels, from `start` on, by their
+// index; each is marked as seen.
+std::vector<int> GroupAt(const QImage& image, int start, std::vector<bool>& seen) {
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<int> group;
+    std::vector<int> waiting{start};
+    seen[static_cast<std::size_t>(start)] = true;
+    while (!waiting.empty()) {
+        const int at = waiting.back();
+        waiting.pop_back();
+        group.push_back(at);
+        const int x = at % width;
+        const int y = at / width;
+        for (int ny = qMax(y - 1, 0); ny <= qMin(y + 1, height - 1); ++ny) {
+            for (int nx = qMax(x - 1, 0); nx <= qMin(x + 1, width - 1); ++nx) {
+                const int next = ny * width + nx;
+                if (!seen[static_cast<std::size_t>(next)] && qAlpha(image.pixel(nx, ny)) != 0) {
+                    seen[static_cast<std::size_t>(next)] = true;
+                    waiting.push_back(next);
+                }
+            }
+        }
+    }
+    return group;
+}
+
+// Whether the group is a mark drawn straight on the background: it stays off the picture's edge
+// (so the background encloses it), and each of its pixels is a grey darker than the background,
+// as the ink and its smoothed edge are; a key or a sheet has lighter pixels and colours.
+bool IsMark(const QImage& image, const std::vector<int>& group, int backgroundGrey) {
+    const int width = image.width();
+    for (const int at : group) {
+        const int x = at % width;
+        const int y = at / width;
+        if (x == 0 || y == 0 || x == width - 1 || y == image.height() - 1) {
+            return false;
+        }
+        const QRgb pixel = image.pixel(x, y);
+        if (qAlpha(pixel) != 255 || qRed(pixel) != qGreen(pixel) || qRed(pixel) != qBlue(pixel) ||
+            qRed(pixel) >= backgroundGrey) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each pixel of the mark becomes the ink at the mark's coverage there: full at its darkest pixel,
+// less toward the background's lightness, so that the smoothed edge stays smooth on any surface.
+void Ink(QImage& image, const std::vector<int>& group, int backgroundGrey, const QColor& ink) {
+    const int width = image.width();
+    int darkest = backgroundGrey;
+    for (const int at : group) {
+        darkest = qMin(darkest, qRed(image.pixel(at % width, at / width)));
+    }
+    for (const int at : group) {
+        const int x = at % width;
+        const int y = at / width;
+        const int coverage =
+            qRound(255.0 * (backgroundGrey - qRed(image.pixel(x, y))) / (backgroundGrey - darkest));
+        image.setPixel(x, y, qPremultiply(qRgba(ink.red(), ink.green(), ink.blue(), coverage)));
+    }
+}
+
+void InkMarks(QImage& image, const QColor& background, const QColor& ink) {
+    const int backgroundGrey = qGray(background.rgb());
+    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()), false);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int at = y * image.width() + x;
+            if (seen[static_cast<std::size_t>(at)] || qAlpha(image.pixel(x, y)) == 0) {
+                continue;
+            }
+            const std::vector<int> group = GroupAt(image, at, seen);
+            if (IsMark(image, group, backgroundGrey)) {
+                Ink(image, group, backgroundGrey, ink);
+            }
+        }
+    }
+}
+
+QImage Enlarged(const QImage& image, qreal devicePixelRatio) {
+    QImage enlarged = image.scaled(qRound(image.width() * devicePixelRatio),
+                                   qRound(image.height() * devicePixelRatio), Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation);
+    enlarged.setDevicePixelRatio(devicePixelRatio);
+    return enlarged;
+}
+
+// A surface of no known colour (a style's face) is passed as an invalid colour: no mark is inked.
+QPixmap Shown(const QPixmap& picture, const QColor& surface, const QColor& ink,
+              qreal devicePixelRatio) {
     if (picture.isNull()) {
         return picture;
     }
     QImage image = picture.toImage();
     const QColor background = BackgroundColour(image);
-    const bool recolour = background.isValid() && background.rgba() != face.rgba();
     const bool enlarge = devicePixelRatio > 1.0;
-    if (!recolour && !enlarge) {
+    if (!background.isValid() && !enlarge) {
         return picture;
     }
-    if (recolour) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb from = background.rgba();
-        const QRgb to = face.rgba();
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                if (line[x] == from) {
-                    line[x] = to;
-                }
-            }
+    if (background.isValid()) {
+        image = WithoutBackground(image, background);
+        if (surface.isValid() && surface.rgba() != background.rgba()) {
+            InkMarks(image, background, ink);
         }
     }
     if (enlarge) {
-        image = image.scaled(qRound(image.width() * devicePixelRatio),
-                             qRound(image.height() * devicePixelRatio), Qt::IgnoreAspectRatio,
-                             Qt::FastTransformation);
-        image.setDevicePixelRatio(devicePixelRatio);
+        image = Enlarged(image, devicePixelRatio);
     }
     return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+QPixmap ShownPicture(const QPixmap& picture, qreal devicePixelRatio) {
+    return Shown(picture, QColor(), QColor(), devicePixelRatio);
+}
+
+QPixmap ShownPictureOn(const QPixmap& picture, const QColor& surface, const QColor& ink,
+                       qreal devicePixelRatio) {
+    return Shown(picture, surface, ink, devicePixelRatio);
 }

@@ -26,10 +26,18 @@ class Pictures {
 // colour when the corners differ (a picture without a plain background) or it is empty.
 QColor BackgroundColour(const QImage& picture);
 
-// The picture as it is shown on a face of the given colour, at the given device pixel ratio: its
-// background colour is replaced by the face's colour everywhere, as classic toolkits map a
-// button picture's grey to the face colour, so that it sits on a dark theme without a light
-// square; every other pixel keeps its colour. At a ratio above 1 it is enlarged without smoothing,
-// since the pictures are pixel art, and carries the ratio, so that it keeps its size in the
-// window's pixels. A picture that needs neither comes back as it is.
-QPixmap PictureOn(const QPixmap& picture, const QColor& face, qreal devicePixelRatio);
+// The picture as it is drawn over a surface painted first (a style's button face, a window's
+// background): the pixels of its background colour are see-through, so that the surface shows
+// there whatever the style paints (a gradient, a themed face, a dark theme's colour), and every
+// other pixel keeps its colour, opaque. At a device pixel ratio above 1 it is enlarged without
+// smoothing, since the pictures are pixel art, and carries the ratio, so that it keeps its size in
+// the window's pixels. A picture that needs neither comes back as it is.
+QPixmap ShownPicture(const QPixmap& picture, qreal devicePixelRatio);
+
+// The same, for a surface of one known colour on which text is drawn in `ink`. Where the surface
+// is not the picture's own background, a mark drawn straight on that background (a group of grey
+// pixels, darker than the background and enclosed by it, as the plus between two keys) takes the
+// ink at its own coverage, so that it reads on a dark theme as on a light one. On the picture's
+// own background every pixel is shown as the file holds it.
+QPixmap ShownPictureOn(const QPixmap& picture, const QColor& surface, const QColor& ink,
+                       qreal devicePixelRatio);

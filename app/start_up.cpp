@@ -6,6 +6,7 @@
 #include "app/calculator.h"
 #include "app/dispatch.h"
 #include "app/event_loops.h"
+#include "app/message_font.h"
 #include "app/program_icon.h"
 #include "app/shortcut_filter.h"
 #include "app/termination_signals.h"
@@ -34,7 +35,9 @@ bool ShouldSaveSettings(const Calculator& calculator) {
 void OpenCalculator(Calculator& calculator) {
     calculator.pictures = Pictures::Load();
     calculator.settingsSource = LoadSettings(calculator.scale);
-    calculator.window = std::make_unique<MainWindow>(calculator.pictures, calculator.scale);
+    calculator.messageFont = MessageFont();
+    calculator.window =
+        std::make_unique<MainWindow>(calculator.pictures, calculator.scale, calculator.messageFont);
     MainWindow* window = calculator.window.get();
     calculator.scaleTextsAtStart = ScaleTexts(calculator);
     ConnectButtons(calculator);

@@ -2,8 +2,9 @@
 
 struct Calculator;
 
-// Reads the pictures and the settings, builds the main window with the ratio and connects every
-// button, key and close request to its operation. The application object must exist.
+// Reads the pictures and the settings, fits the message font to the windows' texts, builds the
+// main window with the ratio and connects every button, key and close request to its operation. The
+// application object must exist.
 void OpenCalculator(Calculator& calculator);
 
 // Stops the log, then saves the ratio from the scale fields, once: a later call does nothing, so

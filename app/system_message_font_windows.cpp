@@ -5,12 +5,6 @@
 
 #include "app/system_message_font.h"
 
-namespace {
-
-constexpr UINT kLayoutDpi = 96;
-
-}  // namespace
-
 QFont SystemMessageFont() {
     // Qt's theme takes the message font from the system's metrics, which the system scales to the
     // screen's resolution before Qt reads them as if at 96 dpi: at 125 % the 9 pt font would come
@@ -19,7 +13,7 @@ QFont SystemMessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
-                                   kLayoutDpi) != 0 &&
+                                   static_cast<UINT>(kLayoutDpi)) != 0 &&
         metrics.lfMessageFont.lfHeight != 0) {
         // A negative height is the characters' height, a positive one their cell's; Qt reads
         // either as the size.

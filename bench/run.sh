@@ -9,6 +9,11 @@ here=$(dirname "$(realpath "$0")")
 source=$(dirname "$here")
 source "$source/tests/end_to_end/x_session.sh"
 
+# Every program of the benchmark sees the same fonts, the DejaVu fonts alone, whatever else the
+# machine has installed: the font database's set-up is the largest part of a Qt start.
+export FONTCONFIG_FILE="$here/fonts/dejavu-only.conf"
+font_set=$(fc-list : family | tr ',' '\n' | sort -u | paste -sd ',' | sed 's/,/, /g')
+
 startup_runs=${STARTUP_RUNS:-30}
 callgrind_runs=${CALLGRIND_RUNS:-3}
 conversions=${CONVERSIONS:-100}
@@ -100,7 +105,7 @@ done
 ours_instructions=$(printf '%s\n' "${ours_counts[@]}" | median)
 floor_instructions=$(printf '%s\n' "${floor_counts[@]}" | median)
 instruction_ratio=$(awk -v a="$ours_instructions" -v b="$floor_instructions" 'BEGIN { printf "%.3f", a / b }')
-instruction_verdict=$(awk -v r="$instruction_ratio" 'BEGIN { print (r <= 1.07) ? "met" : "missed" }')
+instruction_verdict=$(awk -v r="$instruction_ratio" 'BEGIN { print (r <= 1.06) ? "met" : "missed" }')
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo 6)
@@ -111,6 +116,7 @@ qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo 6)
     echo "Machine: $(nproc) cores ($(lscpu | sed -n 's/^Model name: *//p' | head -n 1)), Linux $(uname -r);"
     echo "Qt $qt_version, $(g++ --version | head -n 1), build type"
     echo "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")."
+    echo "Fonts: the DejaVu fonts alone (\`bench/fonts/dejavu-only.conf\`): $font_set."
     echo "Load average (1, 5, 15 min) before the run: $load_before; after it: $load_after."
     echo "The times are this machine's and wander with its load: compare the programs measured in"
     echo "one run with each other, not with another run's figures."
@@ -127,7 +133,7 @@ qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo 6)
     echo "| vantrelo | $ours_instructions | ${ours_counts[*]} |"
     echo "| bare Qt window | $floor_instructions | ${floor_counts[*]} |"
     echo
-    echo "- vantrelo ÷ bare Qt window, instructions to the first frame: **$instruction_ratio** (target at most 1.07: $instruction_verdict)"
+    echo "- vantrelo ÷ bare Qt window, instructions to the first frame: **$instruction_ratio** (target at most 1.06: $instruction_verdict)"
 
     section "One conversion"
     cat "$here/notes/conversion.md"

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "app_test_support.h"
@@ -58,6 +60,15 @@ const char* const kViewPictureFiles[] = {
     "Assets/delete.bmp", "Assets/arrow_right.bmp", "Assets/arrow_left.bmp",  "Assets/Return.bmp",
 };
 
+// What a view draws of its picture, over the window's background: the picture's place inside its
+// frame, as a grab of the view paints it. A view without a picture gives a null image.
+QImage Drawn(QLabel& view) {
+    if (view.pixmap().isNull()) {
+        return {};
+    }
+    return view.grab(view.contentsRect()).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 std::vector<QLabel*> Labels(QWidget& window) {
     std::vector<QLabel*> labels;
     for (QObject* child : window.children()) {
@@ -92,7 +103,7 @@ SeenHelpWindow OpenAndRecord(CalculatorFixture& fixture, std::function<void(QWid
             seen.geometries.push_back(label->geometry());
             seen.texts.push_back(label->text());
             seen.accessibleNames.push_back(label->accessibleName());
-            seen.pictures.push_back(PixelsOf(label->pixmap()));
+            seen.pictures.push_back(Drawn(*label));
             seen.focusPolicies.push_back(label->focusPolicy());
         }
         close(help);
@@ -144,7 +155,7 @@ TEST(HelpWindow, ViewsTakeTheSizeOfTheirPicture) {
     ASSERT_TRUE(big.save("Assets/help.bmp", "BMP"));
     ASSERT_TRUE(big.save("Assets/ESC.bmp", "BMP"));
     const Pictures pictures = Pictures::Load();
-    HelpWindow help(pictures);
+    HelpWindow help(pictures, QApplication::font());
     help.BuildContents(305);
     const std::vector<QLabel*> labels = Labels(help);
     EXPECT_EQ(labels[1]->geometry(), QRect(20, 35, 34, 16)) << "bordered: picture + 4";
@@ -233,29 +244,73 @@ TEST(HelpWindow, IsBuiltTheSameWayEachTime) {
     EXPECT_EQ(second.position, QPoint(320, 320));
 }
 
-// On a dark theme the pictures' light background takes the window's colour; with the default
-// palette, which has the pictures' own grey, every picture is shown as its file holds it.
-TEST(HelpWindow, ThePicturesLieOnTheWindowsColour) {
+// Each picture lies on the window's own background: where a picture has its background colour
+// the window shows, every other pixel is the file's. Between the two keys of STRG+C and STRG+V
+// the plus is drawn straight on the picture's background; on any other window colour it takes the
+// window's text colour, so that it is read on a dark theme too. On the default palette, whose
+// window colour is the pictures' own grey, every pixel is the file's.
+TEST(HelpWindow, ThePicturesLieOnTheWindowsBackground) {
+    struct Case {
+        const char* name;
+        QColor window;
+        QColor text;
+    };
+    const QColor grey(0xEF, 0xEF, 0xEF);
+    const Case cases[] = {
+        {"the default palette", QColor(), QColor()},
+        {"a dark theme", QColor(0x24, 0x24, 0x24), QColor(0xEE, 0xEE, 0xEE)},
+        {"a white window", Qt::white, Qt::black},
+    };
+    // The pictures with a plus between their keys, and the columns of the gap that holds it.
+    const char* const withPlus[] = {"Assets/STRG+C.bmp", "Assets/STRG+V.bmp"};
+    constexpr int kGapLeft = 40;
+    constexpr int kGapRight = 49;
     CalculatorFixture fixture;
     const QPalette saved = QApplication::palette();
-    for (const QColor window : {QColor(0xEF, 0xEF, 0xEF), QColor(0x24, 0x24, 0x24)}) {
-        SCOPED_TRACE(window.name().toStdString());
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
         QPalette palette = saved;
-        palette.setColor(QPalette::Window, window);
+        if (row.window.isValid()) {
+            palette.setColor(QPalette::Window, row.window);
+            palette.setColor(QPalette::WindowText, row.text);
+        }
         QApplication::setPalette(palette);
-        int views = 0;
-        WhenWindowShown("Hilfe", [&](QWidget& help) {
-            for (QLabel* view : help.findChildren<QLabel*>()) {
-                if (view->pixmap().isNull()) {
-                    continue;
-                }
-                ++views;
-                EXPECT_EQ(BackgroundColour(view->pixmap().toImage()), window);
+        const QColor window = palette.color(QPalette::Window);
+        ASSERT_EQ(window == grey, !row.window.isValid()) << "the default window is the grey";
+        const SeenHelpWindow seen = OpenAndRecord(fixture, CloseBox);
+        std::size_t view = 0;
+        for (std::size_t i = 0; i < std::size(kHelpWidgets); ++i) {
+            if (kHelpWidgets[i].kind == Kind::Text) {
+                continue;
             }
-            help.close();
-        });
-        QTest::mouseClick(fixture.window->helpButton, Qt::LeftButton);
-        EXPECT_EQ(views, 12);
+            const char* file = kViewPictureFiles[view++];
+            SCOPED_TRACE(file);
+            const QImage expected = PixelsOfFile(file);
+            const QImage& drawn = seen.pictures[i];
+            ASSERT_EQ(drawn.size(), expected.size());
+            const bool plus = std::find_if(std::begin(withPlus), std::end(withPlus), [&](auto f) {
+                                  return std::strcmp(f, file) == 0;
+                              }) != std::end(withPlus);
+            int inked = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor own = expected.pixelColor(x, y);
+                    const QColor shown = drawn.pixelColor(x, y);
+                    if (own == grey) {
+                        ASSERT_EQ(shown, window) << x << "," << y;
+                    } else if (plus && x >= kGapLeft && x <= kGapRight && window != grey) {
+                        // The plus's full ink is the text colour; its smoothed edge lies between.
+                        inked += shown == row.text ? 1 : 0;
+                    } else {
+                        ASSERT_EQ(shown, own) << x << "," << y;
+                    }
+                }
+            }
+            if (plus && window != grey) {
+                EXPECT_GE(inked, 10) << "the plus in the text colour";
+            }
+        }
+        EXPECT_EQ(view, 12u);
     }
     QApplication::setPalette(saved);
 }

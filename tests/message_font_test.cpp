@@ -7,6 +7,8 @@
 
 #include "app/message_font.h"
 
+#include "app/font_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>

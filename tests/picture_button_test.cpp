@@ -4,8 +4,11 @@
 
 #include <QImage>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -108,23 +111,57 @@ QPixmap OnLightGrey() {
     return QPixmap::fromImage(picture);
 }
 
-TEST(PictureButton, ThePicturesBackgroundTakesThePalettesButtonColour) {
-    const QColor dark(0x35, 0x35, 0x35);
-    QWidget window;
-    PictureButton button(&window);
-    button.setGeometry(0, 0, 25, 25);
-    button.setPicture(OnLightGrey());
-    // The control: the default palette's button colour is the pictures' own background.
-    ASSERT_EQ(button.palette().color(QPalette::Button), QColor(0xEF, 0xEF, 0xEF));
-    EXPECT_EQ(Face(button).pixelColor(4, 4), QColor(0xEF, 0xEF, 0xEF));
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::Button, dark);
-    button.setPalette(palette);
-    const QImage face = Face(button);
-    EXPECT_EQ(face.pixelColor(4, 4), dark) << "the picture's corner";
-    EXPECT_EQ(face.pixelColor(19, 19), dark) << "the opposite corner";
-    EXPECT_EQ(face.pixelColor(12, 12), QColor(Qt::red)) << "the drawing keeps its colours";
-    EXPECT_EQ(PixelsOfPicture(button), OnLightGrey().toImage()) << "the picture itself is kept";
+// The face as the style draws it, with the picture's background showing the face and the rest of
+// the picture as it is: a 16 × 16 picture lies at (4, 4) in a 25 × 25 button.
+TEST(PictureButton, TheStylesOwnFaceShowsWhereThePictureHasItsBackground) {
+    struct Case {
+        const char* style;
+        QColor button;  // the palette's button colour; invalid keeps the default palette
+    };
+    // The Windows style draws the palette's colour as its face (white under Wine), Fusion a
+    // gradient made from it.
+    const Case cases[] = {
+        {"Fusion", QColor()},
+        {"Fusion", QColor(0x35, 0x35, 0x35)},
+        {"Windows", Qt::white},
+        {"Windows", QColor(0x35, 0x35, 0x35)},
+    };
+    const QImage picture = OnLightGrey().toImage();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.style) + " " + row.button.name().toStdString());
+        std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(row.style)));
+        ASSERT_NE(style, nullptr);
+        QWidget window;
+        window.setStyle(style.get());
+        if (row.button.isValid()) {
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Button, row.button);
+            window.setPalette(palette);
+        }
+        PictureButton plain(&window);
+        plain.setGeometry(0, 0, 25, 25);
+        PictureButton button(&window);
+        button.setGeometry(0, 0, 25, 25);
+        button.setPicture(OnLightGrey());
+        const QImage face = Face(plain);
+        const QImage shown = Face(button);
+        bool faceDiffers = false;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                const QPoint at(x + 4, y + 4);
+                const QColor own = picture.pixelColor(x, y);
+                if (own == QColor(0xEF, 0xEF, 0xEF)) {
+                    faceDiffers = faceDiffers || face.pixelColor(at) != own;
+                    ASSERT_EQ(shown.pixelColor(at), face.pixelColor(at));
+                } else {
+                    ASSERT_EQ(shown.pixelColor(at), own);
+                }
+            }
+        }
+        EXPECT_TRUE(faceDiffers) << "the control: the face is not the picture's grey";
+        EXPECT_EQ(PixelsOfPicture(button), picture) << "the picture itself is kept";
+    }
 }
 
 }  // namespace

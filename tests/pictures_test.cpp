@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include "files/picture_file.h"
@@ -152,44 +153,135 @@ TEST(Pictures, TheBackgroundIsTheColourOfTheFourCorners) {
     EXPECT_FALSE(BackgroundColour(QImage()).isValid());
 }
 
-TEST(Pictures, OnAFaceTheBackgroundTakesTheFacesColourAndNothingElseChanges) {
-    const QColor dark(0x35, 0x35, 0x35);
-    const QImage shown = PictureOn(QPixmap::fromImage(Drawing()), dark, 1.0).toImage();
-    ASSERT_EQ(shown.size(), QSize(4, 3));
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            const QColor original = Drawing().pixelColor(x, y);
-            const bool background = original == QColor(0xEF, 0xEF, 0xEF);
-            EXPECT_EQ(shown.pixelColor(x, y), background ? dark : original);
+// The shown picture drawn over a surface of one colour, as a window or a button face paints it
+// first.
+QImage DrawnOn(const QPixmap& shown, const QColor& surface) {
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.fill(surface);
+    QPainter painter(&drawn);
+    painter.drawPixmap(0, 0, shown);
+    return drawn;
+}
+
+// A picture whose corners differ has no background: shown over anything, each of its pixels,
+// black ones included, stays as it is.
+QImage WithoutPlainBackground() {
+    QImage image = Drawing();
+    image.setPixelColor(3, 2, Qt::white);
+    image.setPixelColor(0, 1, Qt::black);
+    return image;
+}
+
+TEST(Pictures, ShownTheBackgroundIsSeeThroughAndEveryOtherPixelKeepsItsColour) {
+    const QColor background(0xEF, 0xEF, 0xEF);
+    struct Case {
+        const char* name;
+        QImage picture;
+        bool seeThrough;
+    };
+    const Case cases[] = {
+        {"a plain background in the corners", Drawing(), true},
+        {"corners that differ", WithoutPlainBackground(), false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QImage shown = ShownPicture(QPixmap::fromImage(row.picture), 1.0).toImage();
+        ASSERT_EQ(shown.size(), row.picture.size());
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                const QColor original = row.picture.pixelColor(x, y);
+                if (row.seeThrough && original == background) {
+                    EXPECT_EQ(qAlpha(shown.pixel(x, y)), 0);
+                } else {
+                    EXPECT_EQ(shown.pixelColor(x, y), original);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(ShownPicture(QPixmap(), 1.0).isNull());
+}
+
+TEST(Pictures, APictureThatNeedsNoChangeComesBackAsItIs) {
+    const QPixmap noBackground = QPixmap::fromImage(WithoutPlainBackground());
+    EXPECT_EQ(ShownPicture(noBackground, 1.0).cacheKey(), noBackground.cacheKey());
+    EXPECT_TRUE(ShownPicture(QPixmap(), 2.0).isNull());
+    // The control: a picture with a background is changed.
+    const QPixmap drawing = QPixmap::fromImage(Drawing());
+    EXPECT_NE(ShownPicture(drawing, 1.0).cacheKey(), drawing.cacheKey());
+}
+
+TEST(Pictures, AtAWholeDevicePixelRatioEveryPixelBecomesABlockUnsmoothed) {
+    for (const QImage& picture : {Drawing(), WithoutPlainBackground()}) {
+        const QImage atOne = ShownPicture(QPixmap::fromImage(picture), 1.0).toImage();
+        for (const int ratio : {2, 3}) {
+            SCOPED_TRACE(ratio);
+            const QPixmap shown = ShownPicture(QPixmap::fromImage(picture), ratio);
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(4, 3)) << "its size in the window";
+            const QImage pixels = shown.toImage();
+            ASSERT_EQ(pixels.size(), QSize(4 * ratio, 3 * ratio));
+            for (int y = 0; y < pixels.height(); ++y) {
+                for (int x = 0; x < pixels.width(); ++x) {
+                    ASSERT_EQ(pixels.pixelColor(x, y), atOne.pixelColor(x / ratio, y / ratio))
+                        << x << "," << y;
+                }
+            }
         }
     }
 }
 
-TEST(Pictures, APictureThatNeedsNoChangeComesBackAsItIs) {
-    const QPixmap picture = QPixmap::fromImage(Drawing());
-    // The default theme's button face and window are the shipped pictures' background.
-    EXPECT_EQ(PictureOn(picture, QColor(0xEF, 0xEF, 0xEF), 1.0).cacheKey(), picture.cacheKey());
-    QImage odd = Drawing();
-    odd.setPixelColor(0, 2, Qt::white);
-    const QPixmap noBackground = QPixmap::fromImage(odd);
-    EXPECT_EQ(PictureOn(noBackground, Qt::black, 1.0).cacheKey(), noBackground.cacheKey());
-    EXPECT_TRUE(PictureOn(QPixmap(), Qt::black, 2.0).isNull());
+// A key and a plus drawn on the pictures' light grey, as in the key pictures: the key touches the
+// edge and has a white face, the plus is grey ink, full in its middle and half at its end, with
+// the background around it.
+QImage KeyAndPlus() {
+    QImage image(9, 5, QImage::Format_RGB32);
+    image.fill(QColor(0xEF, 0xEF, 0xEF));
+    for (int y = 1; y < 4; ++y) {
+        image.setPixelColor(0, y, QColor(0x70, 0x70, 0x70));
+        image.setPixelColor(1, y, Qt::white);
+    }
+    image.setPixelColor(5, 1, QColor(0x20, 0x20, 0x20));
+    image.setPixelColor(5, 2, QColor(0x20, 0x20, 0x20));
+    image.setPixelColor(4, 2, QColor(0x20, 0x20, 0x20));
+    image.setPixelColor(6, 2, QColor(0x88, 0x88, 0x88));
+    return image;
 }
 
-TEST(Pictures, AtAWholeDevicePixelRatioEveryPixelBecomesABlockUnsmoothed) {
-    for (const int ratio : {2, 3}) {
-        SCOPED_TRACE(ratio);
-        const QPixmap shown =
-            PictureOn(QPixmap::fromImage(Drawing()), QColor(0xEF, 0xEF, 0xEF), ratio);
-        EXPECT_EQ(shown.devicePixelRatio(), ratio);
-        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(4, 3)) << "its size in the window";
-        const QImage pixels = shown.toImage();
-        ASSERT_EQ(pixels.size(), QSize(4 * ratio, 3 * ratio));
-        for (int y = 0; y < pixels.height(); ++y) {
-            for (int x = 0; x < pixels.width(); ++x) {
-                ASSERT_EQ(pixels.pixelColor(x, y), Drawing().pixelColor(x / ratio, y / ratio))
-                    << x << "," << y;
+TEST(Pictures, OnAnotherSurfaceAMarkOnTheBackgroundTakesTheInk) {
+    const QColor background(0xEF, 0xEF, 0xEF);
+    const QPixmap picture = QPixmap::fromImage(KeyAndPlus());
+    struct Case {
+        const char* name;
+        QColor surface;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {"its own background: every pixel as the file holds it", background, Qt::black},
+        {"a dark theme", QColor(0x24, 0x24, 0x24), QColor(0xEE, 0xEE, 0xEE)},
+        {"a white face", Qt::white, Qt::black},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QImage drawn =
+            DrawnOn(ShownPictureOn(picture, row.surface, row.ink, 1.0), row.surface);
+        const bool own = row.surface == background;
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                const QColor original = KeyAndPlus().pixelColor(x, y);
+                const bool mark = x >= 4 && x <= 6 && original != background;
+                if (original == background) {
+                    EXPECT_EQ(drawn.pixelColor(x, y), row.surface);
+                } else if (!mark || own) {
+                    EXPECT_EQ(drawn.pixelColor(x, y), original);
+                } else if (original == QColor(0x20, 0x20, 0x20)) {
+                    EXPECT_EQ(drawn.pixelColor(x, y), row.ink) << "full ink";
+                } else {
+                    // Half the way from the background to the ink in the file: half the ink.
+                    const int between = (row.surface.red() + row.ink.red()) / 2;
+                    EXPECT_NEAR(drawn.pixelColor(x, y).red(), between, 2);
+                }
             }
         }
     }

@@ -65,12 +65,16 @@ constexpr const char* kReportScale = "--report-scale";
 constexpr const char* kWithoutWholeScaling = "--without-whole-scaling";
 
 // Whether every square block of `factor` × `factor` device pixels of the picture is one colour.
-bool EnlargedInWholeBlocks(const QImage& face, QRect picture, int factor) {
+// Where the picture's background lets the button's face show, the face is the style's (Fusion's
+// gradient changes from one device pixel row to the next): those pixels, the same as on a plain
+// face, are left out.
+bool EnlargedInWholeBlocks(const QImage& face, const QImage& plainFace, QRect picture, int factor) {
     for (int y = picture.top(); y <= picture.bottom(); y += factor) {
         for (int x = picture.left(); x <= picture.right(); x += factor) {
             for (int dy = 0; dy < factor; ++dy) {
                 for (int dx = 0; dx < factor; ++dx) {
-                    if (face.pixel(x + dx, y + dy) != face.pixel(x, y)) {
+                    const QRgb pixel = face.pixel(x + dx, y + dy);
+                    if (pixel != face.pixel(x, y) && pixel != plainFace.pixel(x + dx, y + dy)) {
                         return false;
                     }
                 }
@@ -85,11 +89,14 @@ int ReportScale() {
     MainWindow& window = *fixture.window;
     const qreal ratio = window.windowHandle()->devicePixelRatio();
     const QImage face = window.toModelButton->grab().toImage();
+    PictureButton plain(&window);
+    plain.setGeometry(window.toModelButton->geometry());
+    const QImage plainFace = plain.grab().toImage();
     // The 16 × 16 picture stands at (4, 4) of the 25 × 25 button, in the window's pixels.
     const int factor = qRound(ratio);
     const QRect picture(4 * factor, 4 * factor, 16 * factor, 16 * factor);
     const bool crisp = factor >= 1 && qFuzzyCompare(ratio, qreal(factor)) &&
-                       EnlargedInWholeBlocks(face, picture, factor);
+                       EnlargedInWholeBlocks(face, plainFace, picture, factor);
     const QSize frame = window.grab().size();
     std::printf("%g %d %d %d\n", ratio, frame.width(), frame.height(), crisp ? 1 : 0);
     return 0;

@@ -394,6 +394,27 @@ void drawRuler(QPainter& painter, const QRect& ruler, const IconGeometry& geomet
     }
 }
 
+// The icon is painted with premultiplied alpha and stored with straight alpha. Qt's own
+// conversion has rounded a half-transparent pixel's colour one way on one build and the other way
+// on another, so the icons are converted here, rounding to nearest, and that step comes out the
+// same wherever they are drawn.
+QImage withStraightAlpha(const QImage& premultiplied) {
+    QImage image(premultiplied.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(from[x]);
+            const auto straight = [alpha](int channel) {
+                return alpha == 0 ? 0 : (channel * 255 + alpha / 2) / alpha;
+            };
+            to[x] = qRgba(straight(qRed(from[x])), straight(qGreen(from[x])),
+                          straight(qBlue(from[x])), alpha);
+        }
+    }
+    return image;
+}
+
 QImage drawAppIcon(int size) {
     const IconGeometry geometry(size);
     QImage image = makeTransparentCanvas(size);
@@ -415,7 +436,8 @@ QImage drawAppIcon(int size) {
     drawHouse(painter, bigWall, geometry.px(0.30), bigStyle);
     drawHouse(painter, smallWall, std::max(2, geometry.px(0.15)), smallStyle);
     drawRuler(painter, ruler, geometry);
-    return image;
+    painter.end();
+    return withStraightAlpha(image);
 }
 
 struct PictureToDraw {
