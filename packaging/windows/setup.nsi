@@ -4,7 +4,8 @@
 ; command line (/CurrentUser, /AllUsers; /S installs without asking). The Start menu's entry
 ; starts vantrelo-start.exe, which gives the calculator its working folder %USERPROFILE%\Vantrelo;
 ; uninstalling removes exactly the files the setup installed and leaves that folder, with the
-; user's ratio and logs, and anything else alone. Built by tools/windows/setup.sh, which makes the
+; user's ratio and logs, and anything else alone. Exit status: 0 done, 2 Vantrelo still runs,
+; 3 the installed version could not be removed (nothing changed in either case). Built by tools/windows/setup.sh, which makes the
 ; list of files (FILE_LIST) and passes:
 ;   -DVERSION=1.10 -DVERSION_NUMBERS=1.10.0.0 -DAPP_ID=... -DRUNNING_MARK=... -DICON=...ico
 ;   -DOUTPUT=...setup.exe -DSHORTCUT_TOOL=...exe [-DSIGN=.../sign.sh]
@@ -161,7 +162,7 @@ Section "Vantrelo"
       MessageBox MB_OK|MB_ICONSTOP \
         "Die installierte Version von Vantrelo lässt sich nicht entfernen. Es wurde nichts verändert." \
         /SD IDOK
-      SetErrorLevel 2
+      SetErrorLevel 3
       Quit
     ${EndIf}
     Delete "$INSTDIR\uninstall.exe"
