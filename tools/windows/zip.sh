@@ -5,7 +5,7 @@
 #   zip.sh PARENT FOLDER_NAME ZIP
 set -euo pipefail
 source "$(dirname "$0")/reproducible.sh"
-parent=$1 name=$2 zip=$3
+parent=$1 name=$2 zip=$(realpath -m "$3")
 settle "$parent/$name"
 rm -f "$zip"
 (cd "$parent" && find "$name" | sort | zip -q -X -9 -@ "$zip")
