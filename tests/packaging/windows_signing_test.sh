@@ -23,6 +23,9 @@ openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=Vantrelo test signing" -day
 openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" \
     -passout "file:$work/password" -out "$work/cert.p12"
 export WINDOWS_SIGN_PKCS12=$work/cert.p12 WINDOWS_SIGN_PASSWORD_FILE=$work/password
+# The signatures carry the build's time; the certificate made a moment ago is valid only from
+# now on, and osslsigncode may check it at that time.
+export SOURCE_DATE_EPOCH=$(date +%s)
 
 # The same two steps as the build's: the program folder, then the setup made from it.
 cp -R "$program_folder" "$work/Vantrelo"
