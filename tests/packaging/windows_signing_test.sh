@@ -2,7 +2,7 @@
 # The Windows downloads signed as `make windows` signs them when it is given a certificate, here a
 # throw-away self-signed one made for this run: every executable and DLL of the program folder,
 # the launcher, the setup and the uninstaller it installs carry a signature that osslsigncode
-# verifies against that certificate; the build made without one carries none.
+# verifies against that certificate; a build made without one carries none.
 #   windows_signing_test.sh BUILD_FOLDER      (after make windows; runs the setup under Wine)
 set -euo pipefail
 build=$(realpath "$1")
@@ -14,8 +14,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 verified() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1; }
 
 program_folder=$build/packaging/windows/stage/Vantrelo
-osslsigncode verify -in "$program_folder/vantrelo.exe" >/dev/null 2>&1 &&
-    fail "the build made without a certificate has a signed vantrelo.exe"
+if grep -qx 'VANTRELO_SIGN_PKCS12:FILEPATH=' "$build/CMakeCache.txt"; then
+    ! osslsigncode verify -in "$program_folder/vantrelo.exe" >/dev/null 2>&1 ||
+        fail "the build made without a certificate has a signed vantrelo.exe"
+fi
 
 openssl rand -hex 16 >"$work/password"
 openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=Vantrelo test signing" -days 2 \

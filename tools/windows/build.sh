@@ -9,7 +9,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 shift
 jobs=${JOBS:-$(nproc)}
-qt=$("$root/tools/windows/build-qt.sh" | tail -n 1)
 pkcs12=${WINDOWS_SIGN_PKCS12:-} password=${WINDOWS_SIGN_PASSWORD_FILE:-}
 if [ -n "$pkcs12$password" ]; then
     [ -r "$pkcs12" ] && [ -r "$password" ] || {
@@ -20,6 +19,9 @@ if [ -n "$pkcs12$password" ]; then
 else
     echo "Not signing the Windows files: no certificate given (WINDOWS_SIGN_PKCS12, WINDOWS_SIGN_PASSWORD_FILE)"
 fi
+# The build's steps sign with these, wherever they run.
+export WINDOWS_SIGN_PKCS12=$pkcs12 WINDOWS_SIGN_PASSWORD_FILE=$password
+qt=$("$root/tools/windows/build-qt.sh" | tail -n 1)
 # Qt's toolchain file brings its own paths and loads ours, from this checkout.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
