@@ -4,8 +4,9 @@
 ; command line (/CurrentUser, /AllUsers; /S installs without asking). The Start menu's entry
 ; starts vantrelo-start.exe, which gives the calculator its working folder %USERPROFILE%\Vantrelo;
 ; uninstalling removes exactly the files the setup installed and leaves that folder, with the
-; user's ratio and logs, and anything else alone. Exit status: 0 done, 2 Vantrelo still runs,
-; 3 the installed version could not be removed (nothing changed in either case). Built by tools/windows/setup.sh, which makes the
+; user's ratio and logs, and anything else alone. Exit status: 0 done, 2 Vantrelo still runs
+; (nothing changed), 3 the installed version could not be removed whole (setup), 4 a file could
+; not be removed (uninstaller; the entry stays, so that it can be run again). Built by tools/windows/setup.sh, which makes the
 ; list of files (FILE_LIST) and passes:
 ;   -DVERSION=1.10 -DVERSION_NUMBERS=1.10.0.0 -DAPP_ID=... -DRUNNING_MARK=... -DICON=...ico
 ;   -DOUTPUT=...setup.exe -DSHORTCUT_TOOL=...exe [-DSIGN=.../sign.sh]
@@ -19,6 +20,10 @@ SetCompressor /SOLID lzma
 !define START_MENU_ENTRY "$SMPROGRAMS\${PRODUCT}.lnk"
 
 Name "${PRODUCT} ${VERSION}"
+; A file that cannot be written (a virus scanner holds it) may be tried again or end the setup,
+; never be skipped: skipped, it would leave the older file among the new ones without a word, and
+; in silent mode skipping is what would happen.
+AllowSkipFiles off
 OutFile "${OUTPUT}"
 BrandingText "${PRODUCT} ${VERSION}"
 
@@ -46,6 +51,14 @@ BrandingText "${PRODUCT} ${VERSION}"
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+; The list of files uses it: removes one installed file and notes in $R9 one that stays (another
+; program holds it open).
+!macro REMOVE_FILE FILE
+  Delete "${FILE}"
+  ${If} ${FileExists} "${FILE}"
+    StrCpy $R9 "geblieben"
+  ${EndIf}
+!macroend
 !include "${FILE_LIST}"
 
 !define MUI_ICON "${ICON}"
@@ -160,7 +173,7 @@ Section "Vantrelo"
     ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR' $0
     ${If} $0 != 0
       MessageBox MB_OK|MB_ICONSTOP \
-        "Die installierte Version von Vantrelo lässt sich nicht entfernen. Es wurde nichts verändert." \
+        "Die installierte Version von Vantrelo ließ sich nicht ganz entfernen, weil ein anderes Programm eine ihrer Dateien geöffnet hält. Bitte starten Sie die Installation später noch einmal." \
         /SD IDOK
       SetErrorLevel 3
       Quit
@@ -203,7 +216,16 @@ Section "Uninstall"
   Call un.WaitUntilClosed
   ; Only the files the setup installed, by name: the folder may be one the user chose, and
   ; whatever else is in it stays, as does the user's working folder in the profile.
+  StrCpy $R9 ""
   !insertmacro UNINSTALL_FILES
+  ${If} $R9 != ""
+    ; The entry, the uninstaller and its note stay, so that it can be run again later.
+    MessageBox MB_OK|MB_ICONEXCLAMATION \
+      "Einige Dateien von Vantrelo ließen sich nicht entfernen, weil ein anderes Programm sie geöffnet hält. Bitte deinstallieren Sie Vantrelo später noch einmal." \
+      /SD IDOK
+    SetErrorLevel 4
+    Quit
+  ${EndIf}
   Delete "$INSTDIR\uninstall.ini"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

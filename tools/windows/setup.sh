@@ -43,7 +43,7 @@ list=$stage/files.nsh
     echo '!macroend'
     echo '!macro UNINSTALL_FILES'
     while IFS= read -r file; do
-        echo "  Delete \"\$INSTDIR\\$(nsis_path "${file#"$files"/}")\""
+        echo "  !insertmacro REMOVE_FILE \"\$INSTDIR\\$(nsis_path "${file#"$files"/}")\""
     done < <(find "$files" -type f | sort)
     # The deepest first; a folder that still holds anything stays.
     while IFS= read -r dir; do
