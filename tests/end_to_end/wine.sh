@@ -210,6 +210,7 @@ program_runs() {
     return 1
 }
 program_ended() { ! program_runs; }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 listed_gone() { [ -z "$(registry_value "$uninstall_key" DisplayName)" ]; }
 
 # The files below a folder, one relative path a line.
@@ -302,6 +303,9 @@ check_start_menu_entry() {
 check_start_in_program_folder() {
     (cd "$installed" && exec wine "$installed/vantrelo.exe" >>"$program_log" 2>&1) &
     PROGRAM_PID=$!
+    # Bounded: a copy that stays where it was started keeps running, and must fail the test, not
+    # hang it.
+    wait_for "vantrelo.exe to hand the start over and end" process_gone "$PROGRAM_PID"
     expect_exit 0
     MAIN=$(wait_for_window "$MAIN_TITLE")
     set_field "$MAIN" modelScaleField 120
