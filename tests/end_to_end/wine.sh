@@ -239,13 +239,15 @@ expected_installed_files() {
         LC_ALL=C sort
 }
 
-# An older build to upgrade from: version 1.9, with a DLL that this version no longer has.
+# An older build to upgrade from: version 1.9, with a DLL that this version no longer has and a
+# program file of other bytes (a few more at its end, which Windows does not read).
 check_older_setup() {
     remove_earlier_install
     local older=$scratch/older
     mkdir -p "$older"
     cp -R "$build/packaging/windows/stage/Vantrelo" "$older/"
     cp "$older/Vantrelo/libwinpthread-1.dll" "$older/Vantrelo/Qt5Alt.dll"
+    printf '1.9' >>"$older/Vantrelo/vantrelo.exe"
     "$build/packaging/windows/make-setup.sh" "$older/vantrelo-1.9-setup.exe" 1.9 1.9.0.0 \
         "$older/Vantrelo" "$older/stage" >>"$program_log" 2>&1
     run_setup 0 "$older/vantrelo-1.9-setup.exe"
