@@ -99,15 +99,20 @@ test-package: package
 
 # Windows: Qt built for Windows once per machine (in /var/cache/vantrelo, kept between checkouts),
 # the program with the mingw toolchain, and in $(WINDOWS_BUILD_DIR)/ the zip and the setup.
-# test-windows runs the tests and the program under Wine.
+# test-windows runs the tests and the program under Wine. Given a certificate, windows signs the
+# executables, the DLLs and the setup: make windows WINDOWS_SIGN_PKCS12=cert.p12
+# WINDOWS_SIGN_PASSWORD_FILE=password.txt (the file holds the PKCS#12 file's password).
 WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_SIGN_PKCS12 ?=
+WINDOWS_SIGN_PASSWORD_FILE ?=
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
 	binutils-mingw-w64-x86-64 ninja-build perl python3 googletest nsis zip unzip \
-	wine wine64 fonts-wine x11-xkb-utils
+	wine wine64 fonts-wine x11-xkb-utils osslsigncode openssl
 .PHONY: windows test-windows
 windows: deps
 	@tools/install-deps.sh $(WINDOWS_PACKAGES)
-	tools/windows/build.sh $(WINDOWS_BUILD_DIR) $(CMAKE_FLAGS)
+	WINDOWS_SIGN_PKCS12='$(WINDOWS_SIGN_PKCS12)' WINDOWS_SIGN_PASSWORD_FILE='$(WINDOWS_SIGN_PASSWORD_FILE)' \
+		tools/windows/build.sh $(WINDOWS_BUILD_DIR) $(CMAKE_FLAGS)
 
 test-windows: windows
 	tools/windows/test.sh $(WINDOWS_BUILD_DIR)

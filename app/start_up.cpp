@@ -6,6 +6,7 @@
 #include "app/calculator.h"
 #include "app/dispatch.h"
 #include "app/event_loops.h"
+#include "app/installation.h"
 #include "app/message_font.h"
 #include "app/program_icon.h"
 #include "app/shortcut_filter.h"
@@ -72,6 +73,9 @@ void ShutDown(Calculator& calculator) {
 int RunCalculator(char* programName) {
     int argumentCount = 1;
     char* arguments[] = {programName, nullptr};
+    if (SettleStartPlace() == StartPlace::HandedToLauncher) {
+        return 0;
+    }
     IgnoreFileSizeSignal();
     PreferXWhereReachable();
     ExitCleanlyIfNoWindowCanOpen();
@@ -84,6 +88,7 @@ int RunCalculator(char* programName) {
     Calculator calculator;
     OpenCalculator(calculator);
     GiveProgramIcon(*calculator.window);
+    TieWindowToLauncher(*calculator.window);
     QuitOnTerminationSignals(calculator, &application);
     calculator.window->show();
     application.exec();

@@ -16,6 +16,7 @@ void StopLoggingAndSave(Calculator& calculator);
 // StopLoggingAndSave, then closes the window.
 void ShutDown(Calculator& calculator);
 
-// Starts the calculator in the current directory, runs it until its window is closed, shuts it
-// down and returns the exit status: 0, or 1 when no window can be opened.
+// Starts the calculator in the current directory (an installed copy on Windows started in its
+// program folder hands the start to its launcher instead), runs it until its window is closed,
+// shuts it down and returns the exit status: 0, or 1 when no window can be opened.
 int RunCalculator(char* programName);

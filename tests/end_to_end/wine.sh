@@ -191,6 +191,22 @@ registry_value() {
         awk -v n="$2" '$1 == n {$1 = $2 = ""; sub(/^ +/, ""); print}'
 }
 
+# Whether a vantrelo.exe of this test's Wine runs (not one of another prefix on this machine).
+program_runs() {
+    local pid
+    for pid in $(pgrep -f 'vantrelo\.exe'); do
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            return 0
+    done
+    return 1
+}
+program_ended() { ! program_runs; }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+listed_gone() { [ -z "$(registry_value "$uninstall_key" DisplayName)" ]; }
+
+# The files below a folder, one relative path a line.
+files_below() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
+
 # A run that stopped half-way may have left its installation behind.
 remove_earlier_install() {
     local folder earlier
@@ -201,26 +217,58 @@ remove_earlier_install() {
     wait_for "the earlier installation to go" test ! -e "$earlier/vantrelo.exe"
 }
 
-check_setup() {
-    remove_earlier_install
+# run_setup EXPECTED_STATUS SETUP: runs a setup silently for the user.
+run_setup() {
     local status=0
-    wine "$setup" /S </dev/null >>"$program_log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "the silent setup ended with $status"
+    wine "$2" /S </dev/null >>"$program_log" 2>&1 || status=$?
+    [ "$status" -eq "$1" ] || fail "the silent setup $(basename "$2") ended with $status, expected $1"
+}
+
+# What this build's setup installs: its staged files, the uninstaller and the note of the mode.
+expected_installed_files() {
+    { files_below "$build/packaging/windows/stage/setup/files"; printf '%s\n' uninstall.exe uninstall.ini; } |
+        LC_ALL=C sort
+}
+
+# An older build to upgrade from: version 1.9, with a DLL that this version no longer has and a
+# program file of other bytes (a few more at its end, which Windows does not read).
+check_older_setup() {
+    remove_earlier_install
+    local older=$scratch/older
+    mkdir -p "$older"
+    cp -R "$build/packaging/windows/stage/Vantrelo" "$older/"
+    cp "$older/Vantrelo/libwinpthread-1.dll" "$older/Vantrelo/Qt5Alt.dll"
+    printf '1.9' >>"$older/Vantrelo/vantrelo.exe"
+    "$build/packaging/windows/make-setup.sh" "$older/vantrelo-1.9-setup.exe" 1.9 1.9.0.0 \
+        "$older/Vantrelo" "$older/stage" >>"$program_log" 2>&1
+    run_setup 0 "$older/vantrelo-1.9-setup.exe"
     local folder
     folder=$(registry_value 'HKCU\Software\Vantrelo' InstallDir)
     [ -n "$folder" ] || fail "the setup recorded no folder"
     installed=$(winepath -u "$folder")
-    for file in vantrelo.exe vantrelo-start.exe uninstall.exe shipped-pictures.sha256 \
-        platforms/qwindows.dll Assets/help.bmp; do
-        [ -f "$installed/$file" ] || fail "not installed: $file"
-    done
+    [ "$(registry_value "$uninstall_key" DisplayVersion)" = "1.9" ] || fail "1.9 not installed"
+    [ -f "$installed/Qt5Alt.dll" ] || fail "1.9 installed without its own DLL"
+    # Whatever the user keeps in the program folder is theirs.
+    printf 'meins' >"$installed/Notizen.txt"
+    pass "7: an older build (1.9) installs silently for the user into $folder"
+}
+
+check_setup() {
+    run_setup 0 "$setup"
+    [ "$(registry_value 'HKCU\Software\Vantrelo' InstallDir)" = "$(winepath -w "$installed")" ] ||
+        fail "the upgrade went elsewhere"
+    diff <({ expected_installed_files; echo Notizen.txt; } | LC_ALL=C sort) <(files_below "$installed") ||
+        fail "after the upgrade the folder does not hold exactly the new files and the user's"
+    cmp -s "$installed/vantrelo.exe" "$build/packaging/windows/stage/setup/files/vantrelo.exe" ||
+        fail "vantrelo.exe is not the new one"
+    [ "$(cat "$installed/Notizen.txt")" = "meins" ] || fail "the user's file was changed"
     [ "$(registry_value "$uninstall_key" DisplayName)" = "Vantrelo" ] ||
         fail "no entry in the programs list"
     [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$VANTRELO_VERSION" ] ||
         fail "the programs list shows another version"
     start_menu_entry="$(winepath -u "$(wine cmd /c echo '%APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/Vantrelo.lnk"
     [ -f "$start_menu_entry" ] || fail "no Start-menu entry at $start_menu_entry"
-    pass "7: the setup installs silently for the user: $folder, the Start-menu entry, the programs list"
+    pass "8: $VANTRELO_VERSION installs over 1.9: exactly its own files (1.9's own DLL gone), the user's file kept, the entry, the programs list"
 }
 
 check_start_menu_entry() {
@@ -238,8 +286,50 @@ check_start_menu_entry() {
     close_window "$MAIN"
     wait_for "the program to save its ratio" test -f "$user_folder/Assets/Korvane.ini"
     wait_for "the window to close" window_gone "$MAIN_TITLE"
+    wait_for "the program to end" program_ended
     expect_settings_in "$user_folder" 1 87
-    pass "8: the Start-menu entry starts the program in %USERPROFILE%\\Vantrelo, keeps a changed picture"
+    pass "9: the Start-menu entry starts the program in %USERPROFILE%\\Vantrelo, keeps a changed picture"
+}
+
+# Started in the program folder (as a pinned program file, or a double click there, would start
+# it), the installed program hands the start to its launcher and works in the user's folder.
+check_start_in_program_folder() {
+    (cd "$installed" && exec wine "$installed/vantrelo.exe" >>"$program_log" 2>&1) &
+    PROGRAM_PID=$!
+    # Bounded: a copy that stays where it was started keeps running, and must fail the test, not
+    # hang it.
+    wait_for "vantrelo.exe to hand the start over and end" process_gone "$PROGRAM_PID"
+    expect_exit 0
+    MAIN=$(wait_for_window "$MAIN_TITLE")
+    set_field "$MAIN" modelScaleField 120
+    close_window "$MAIN"
+    wait_for "the window to close" window_gone "$MAIN_TITLE"
+    wait_for "the program to end" program_ended
+    expect_settings_in "$user_folder" 1 120
+    [ ! -e "$installed/Assets/Korvane.ini" ] || fail "the program wrote into its program folder"
+    [ -z "$(ls "$installed" | grep '^Liste_')" ] || fail "a log in the program folder"
+    pass "10: vantrelo.exe started in its program folder hands over to the launcher: the ratio lands in the user's folder"
+}
+
+# While the program runs, neither a setup nor the uninstaller changes a file: both end with 2.
+check_refused_while_running() {
+    local before
+    before=$(cd "$installed" && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+    wine start "$(winepath -w "$start_menu_entry")" </dev/null >>"$program_log" 2>&1
+    MAIN=$(wait_for_window "$MAIN_TITLE")
+    run_setup 2 "$setup"
+    # In place (_?=), the uninstaller's own exit status is the one Wine hands back.
+    local status=0
+    wine "$installed/uninstall.exe" /S "_?=$(winepath -w "$installed")" </dev/null \
+        >>"$program_log" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "the uninstaller ended with $status while the program ran"
+    [ "$(cd "$installed" && find . -type f -exec sha256sum {} + | LC_ALL=C sort)" = "$before" ] ||
+        fail "a file of the installation changed while the program ran"
+    [ -n "$(registry_value "$uninstall_key" DisplayName)" ] || fail "the programs list lost its entry"
+    close_window "$MAIN"
+    wait_for "the window to close" window_gone "$MAIN_TITLE"
+    wait_for "the program to end" program_ended
+    pass "11: while it runs, the setup and the uninstaller leave every file alone and end with 2"
 }
 
 check_uninstall() {
@@ -247,10 +337,15 @@ check_uninstall() {
     # The uninstaller runs on as a copy of itself, so that it can remove its own file.
     wait_for "the uninstaller to remove the program" test ! -e "$installed/vantrelo.exe"
     wait_for "the uninstaller to remove its entry" test ! -e "$start_menu_entry"
-    wait_for "the uninstaller to remove the program folder" test ! -e "$installed"
-    [ -z "$(registry_value "$uninstall_key" DisplayName)" ] || fail "still in the programs list"
-    expect_settings_in "$user_folder" 1 87
-    pass "9: uninstalled silently: program, entry and list entry gone, the user's folder kept"
+    # The keys go last.
+    wait_for "the uninstaller to remove its registry keys" listed_gone
+    [ "$(files_below "$installed")" = "Notizen.txt" ] ||
+        fail "left in the program folder: $(files_below "$installed")"
+    [ -z "$(find "$installed" -mindepth 1 -type d)" ] || fail "folders left in the program folder"
+    [ -z "$(registry_value 'HKCU\Software\Vantrelo' InstallDir)" ] || fail "the settings key is left"
+    expect_settings_in "$user_folder" 1 120
+    rm -rf "$installed"
+    pass "12: uninstalled silently: exactly the installed files, the entry and the keys gone; the user's file in the folder and the user's folder kept"
 }
 
 start_x_session
@@ -267,7 +362,10 @@ check_log
 check_help_window
 check_ratio_survives_restart
 check_second_copy_refused
+check_older_setup
 check_setup
 check_start_menu_entry
+check_start_in_program_folder
+check_refused_while_running
 check_uninstall
 echo "end-to-end under Wine: all checks passed"

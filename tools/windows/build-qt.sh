@@ -26,8 +26,15 @@ configure_options=(
     -no-feature-tabletevent -no-feature-directwrite3
 )
 key=$(printf '%s\n' "$qt_version" "${configure_options[@]}" | sha256sum | cut -c1-12)
+name=qt-$qt_version-mingw-$key
+# A Qt that root built in the machine's folder serves every user, also one who cannot write there.
+shared=$("$here/../cache-folder.sh" --shared)/$name
+if [ -z "${QT_WINDOWS_CACHE:-}" ] && [ -f "$shared/.complete" ]; then
+    echo "$shared"
+    exit 0
+fi
 cache_root=${QT_WINDOWS_CACHE:-$("$here/../cache-folder.sh")}
-prefix=$cache_root/qt-$qt_version-mingw-$key
+prefix=$cache_root/$name
 
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Lays out the Windows program folder: the program, the DLLs it loads (found by following the
-# imports of every file, through the Qt build and the mingw runtime; what is found in neither is
-# a DLL of Windows itself), Qt's Windows platform plugin and style, and the twelve pictures.
-# Everything is stripped of its symbols, which halves the folder.
-#   deploy.sh PROGRAM.exe FOLDER QT_PREFIX PICTURE...
+# imports of every file through the DLL folders, in their order: Qt's, the C++ runtime's and
+# mingw's, as the build lists them for Wine too; what is found in none is a DLL of Windows
+# itself), Qt's Windows platform plugin and style, and the twelve pictures. Everything is
+# stripped of its symbols, which halves the folder.
+#   deploy.sh PROGRAM.exe FOLDER QT_PREFIX DLL_FOLDER[:DLL_FOLDER...] PICTURE...
 set -euo pipefail
+# Debian's mingw binutils stamp what they write with SOURCE_DATE_EPOCH where it is set.
+source "$(dirname "$0")/reproducible.sh"
 program=$1 folder=$2 qt=$3
-shift 3
+IFS=: read -r -a search <<<"$4"
+shift 4
 triplet=x86_64-w64-mingw32
-gcc_runtime=$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")
-search=("$qt/bin" "$gcc_runtime" "/usr/$triplet/lib")
 
 rm -rf "$folder"
 mkdir -p "$folder/platforms" "$folder/styles" "$folder/Assets"
