@@ -120,11 +120,13 @@ package-reproducible: package
 	JOBS=$(JOBS) tools/reproducible-package.sh $(PACKAGE_BUILD_DIR)
 
 # The installed package's own test (debian/tests): the program from the menu's command under
-# Xvfb, in a fresh chroot made from the clean room's tarball.
+# Xvfb, in a fresh chroot made from the clean room's tarball. That tarball keeps no package lists,
+# so the first step in the chroot fetches them.
 .PHONY: package-autopkgtest
 package-autopkgtest: package
 	@tools/install-deps.sh autopkgtest mmdebstrap uidmap
-	autopkgtest $(PACKAGE_BUILD_DIR)/vantrelo_*.changes -- unshare --tarball "$$(tools/clean-room-chroot.sh)"
+	autopkgtest --setup-commands='apt-get update' $(PACKAGE_BUILD_DIR)/vantrelo_*.changes -- \
+		unshare --tarball "$$(tools/clean-room-chroot.sh)"
 
 # Windows: Qt built for Windows once per machine (in /var/cache/vantrelo, kept between checkouts),
 # the program with the mingw toolchain, and in $(WINDOWS_BUILD_DIR)/ the zip and the setup.

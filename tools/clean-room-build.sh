@@ -14,15 +14,6 @@ dscs=("$folder"/vantrelo_*.dsc)
 [ "${#dscs[@]}" -eq 1 ] && [ -f "${dscs[0]}" ] ||
     { echo "expected one source package in $folder" >&2; exit 1; }
 
-# The build runs in a user namespace, as the first subordinate user and group of this user.
-user=$(id -un)
-for map in /etc/subuid /etc/subgid; do
-    if ! grep -q "^$user:" "$map" 2>/dev/null; then
-        echo "no subordinate ids for $user in $map: usermod --add-subuids/--add-subgids gives them" >&2
-        exit 1
-    fi
-done
-
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
 cd "$folder"
 # Lintian and autopkgtest run on the packages outside, on their own; sbuild's log goes beside

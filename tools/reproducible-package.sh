@@ -10,8 +10,6 @@ folder=$(realpath "$1")
 dscs=("$folder"/vantrelo_*.dsc)
 [ "${#dscs[@]}" -eq 1 ] && [ -f "${dscs[0]}" ] ||
     { echo "expected one source package in $folder" >&2; exit 1; }
-firsts=("$folder"/*.deb)
-[ -f "${firsts[0]}" ] || { echo "no packages in $folder to compare with" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -38,6 +36,8 @@ if command -v faketime >/dev/null; then clock=(faketime -f +400d); fi
         "${clock[@]}" dpkg-buildpackage -us -uc -b
 ) >"$scratch/second-build.log" 2>&1 || { tail -n 40 "$scratch/second-build.log"; exit 1; }
 
+firsts=("$folder"/*.deb)
+[ -f "${firsts[0]}" ] || { echo "no packages in $folder to compare with" >&2; exit 1; }
 status=0
 for first in "${firsts[@]}"; do
     name=$(basename "$first")
