@@ -112,10 +112,16 @@ package-clean-room: deps
 	tools/debian-package.sh $(CLEAN_ROOM_BUILD_DIR) -S -d
 	JOBS=$(JOBS) tools/clean-room-build.sh $(CLEAN_ROOM_BUILD_DIR)
 
+# The packages that `make package` (or `make test`) made, made now when there are none: the two
+# checks below take the packages as they are, so that CI builds them once.
+.PHONY: package-present
+package-present:
+	@ls $(PACKAGE_BUILD_DIR)/vantrelo_*.changes >/dev/null 2>&1 || $(MAKE) package
+
 # The binary packages built a second time, elsewhere, by another user, in another time zone,
 # locale and umask, at another time, and compared byte for byte with those of `make package`.
 .PHONY: package-reproducible
-package-reproducible: package
+package-reproducible: package-present
 	@tools/install-deps.sh diffoscope-minimal faketime
 	JOBS=$(JOBS) tools/reproducible-package.sh $(PACKAGE_BUILD_DIR)
 
@@ -123,7 +129,7 @@ package-reproducible: package
 # Xvfb, in a fresh chroot made from the clean room's tarball. That tarball keeps no package lists,
 # so the first step in the chroot fetches them.
 .PHONY: package-autopkgtest
-package-autopkgtest: package
+package-autopkgtest: package-present
 	@tools/install-deps.sh autopkgtest mmdebstrap uidmap
 	autopkgtest --setup-commands='apt-get update' $(PACKAGE_BUILD_DIR)/vantrelo_*.changes -- \
 		unshare --tarball "$$(tools/clean-room-chroot.sh)"
