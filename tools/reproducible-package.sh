@@ -45,8 +45,8 @@ for first in "${firsts[@]}"; do
     if [ ! -f "$other" ]; then
         echo "FAIL: the second build made no $name"
         status=1
-    elif cmp -s "$first" "$other"; then
-        echo "ok: $name identical ($(sha256sum <"$first" | cut -c1-16)…)"
+    elif cmp -s "$first" "$other" && diffoscope --text - "$first" "$other"; then
+        echo "ok: $name identical, diffoscope finds nothing ($(sha256sum <"$first" | cut -c1-16)…)"
     else
         echo "FAIL: $name differs between the two builds:"
         diffoscope --text - "$first" "$other" || true
