@@ -23,7 +23,8 @@ stamp=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
 mkdir -p "$out"
 out=$(realpath "$out")
 tree="$out/vantrelo-$upstream"
-rm -rf "$tree" "$out"/vantrelo_"$upstream"*
+# Whatever an earlier build left, of any version, goes: the checks take every package here.
+rm -rf "$tree" "$out"/vantrelo_* "$out"/vantrelo-dbgsym_*
 # Tracked files that were deleted in the working tree stay out.
 git ls-files -z -- . ':!:debian' | while IFS= read -r -d '' file; do
     [ -e "$file" ] && printf '%s\0' "$file"
