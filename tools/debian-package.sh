@@ -8,7 +8,6 @@ set -euo pipefail
 out=$1
 shift
 cd "$(dirname "$0")/.."
-source_dir=$PWD
 
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 upstream=${version%-*}
@@ -39,4 +38,4 @@ cd "$tree"
 dpkg-buildpackage -us -uc "$@"
 cd "$out"
 rm -rf "$tree"
-echo "In $out: $(cd "$out" && ls vantrelo_"$upstream"* | tr '\n' ' ')"
+echo "In $out:" "$out"/vantrelo_"$upstream"* "$out"/vantrelo-dbgsym_*
