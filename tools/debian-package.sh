@@ -38,4 +38,5 @@ cd "$tree"
 dpkg-buildpackage -us -uc "$@"
 cd "$out"
 rm -rf "$tree"
+shopt -s nullglob
 echo "In $out:" "$out"/vantrelo_"$upstream"* "$out"/vantrelo-dbgsym_*
