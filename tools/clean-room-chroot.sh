@@ -31,7 +31,8 @@ if [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ]; then
     trap 'rm -f "$entries" "$tarball.new"' EXIT
     "$here/debian-source-entries.sh" | sed 's/^Types: deb-src$/Types: deb/' >"$entries"
     echo "Making the $codename build chroot: $tarball" >&2
-    mmdebstrap --quiet --variant=buildd --skip=output/mknod "$codename" "$tarball.new" \
+    # A tarball by name: mmdebstrap would take a name ending in .new for a folder.
+    mmdebstrap --quiet --variant=buildd --format=tar --skip=output/mknod "$codename" "$tarball.new" \
         "$entries" >&2
     mv "$tarball.new" "$tarball"
 fi
