@@ -85,17 +85,54 @@ bench: deps
 	cmake --build $(BENCH_BUILD_DIR) -j $(JOBS)
 	bench/run.sh $(BENCH_BUILD_DIR) docs/performance.md
 
-# A Debian package of the calculator, in $(PACKAGE_BUILD_DIR)/: install it with
-# apt-get install ./build-package/vantrelo_*.deb. A release build of its own, without the tests,
-# compiled with Debian's hardening flags and stripped.
+# The Debian packages, built from the source package in debian/ as Debian builds them: in
+# $(PACKAGE_BUILD_DIR)/ the source package (.dsc, the upstream tarball made from the files git
+# tracks, .debian.tar.xz), vantrelo_<version>_<arch>.deb with its -dbgsym package, and the
+# .changes. Install it with apt-get install ./build-package/vantrelo_*.deb.
 PACKAGE_BUILD_DIR ?= build-package
+PACKAGE_PACKAGES = debhelper
 package: deps
-	tools/build-package.sh $(PACKAGE_BUILD_DIR) $(CMAKE_FLAGS)
+	@tools/install-deps.sh $(PACKAGE_PACKAGES)
+	tools/debian-package.sh $(PACKAGE_BUILD_DIR) -j$(JOBS)
 
-# The package as lintian, the AppStream and desktop-entry validators and man see it.
+# The packages as lintian (pedantic), the AppStream and desktop-entry validators and man see
+# them, and against what `cmake --install` of the main build puts in place.
 .PHONY: test-package
-test-package: package
-	tests/packaging/package_test.sh $(PACKAGE_BUILD_DIR)
+test-package: package build
+	tests/packaging/package_test.sh $(PACKAGE_BUILD_DIR) $(BUILD_DIR)
+
+# The source package built by sbuild in a chroot that holds only build-essential, made once per
+# machine by mmdebstrap from the machine's own archive entries: proves that Build-Depends names
+# everything the build and its tests need. Results in $(CLEAN_ROOM_BUILD_DIR)/.
+CLEAN_ROOM_BUILD_DIR ?= build-clean-room
+CLEAN_ROOM_PACKAGES = debhelper mmdebstrap sbuild uidmap
+.PHONY: package-clean-room
+package-clean-room: deps
+	@tools/install-deps.sh $(CLEAN_ROOM_PACKAGES)
+	tools/debian-package.sh $(CLEAN_ROOM_BUILD_DIR) -S -d
+	JOBS=$(JOBS) tools/clean-room-build.sh $(CLEAN_ROOM_BUILD_DIR)
+
+# The packages that `make package` (or `make test`) made, made now when there are none: the two
+# checks below take the packages as they are, so that CI builds them once.
+.PHONY: package-present
+package-present:
+	@ls $(PACKAGE_BUILD_DIR)/vantrelo_*.changes >/dev/null 2>&1 || $(MAKE) package
+
+# The binary packages built a second time, elsewhere, by another user, in another time zone,
+# locale and umask, at another time, and compared byte for byte with those of `make package`.
+.PHONY: package-reproducible
+package-reproducible: package-present
+	@tools/install-deps.sh diffoscope-minimal faketime
+	JOBS=$(JOBS) tools/reproducible-package.sh $(PACKAGE_BUILD_DIR)
+
+# The installed package's own test (debian/tests): the program from the menu's command under
+# Xvfb, in a fresh chroot made from the clean room's tarball. That tarball keeps no package lists,
+# so the first step in the chroot fetches them.
+.PHONY: package-autopkgtest
+package-autopkgtest: package-present
+	@tools/install-deps.sh autopkgtest mmdebstrap uidmap
+	autopkgtest --setup-commands='apt-get update' $(PACKAGE_BUILD_DIR)/vantrelo_*.changes -- \
+		unshare --tarball "$$(tools/clean-room-chroot.sh)"
 
 # Windows: Qt built for Windows once per machine (in /var/cache/vantrelo, kept between checkouts),
 # the program with the mingw toolchain, and in $(WINDOWS_BUILD_DIR)/ the zip and the setup.
@@ -143,5 +180,5 @@ pictures: build
 
 # Every build folder that a target of this file makes.
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(PACKAGE_BUILD_DIR) $(FUZZ_BUILD_DIR) \
-		$(BENCH_BUILD_DIR) $(EVERY_FLOAT_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(PACKAGE_BUILD_DIR) $(CLEAN_ROOM_BUILD_DIR) \
+		$(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR) $(EVERY_FLOAT_BUILD_DIR)

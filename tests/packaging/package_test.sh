@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Checks the Debian package as Debian's own tools see it, and as the menu and man find it once
-# unpacked: lintian without errors or warnings, a valid menu entry and AppStream metainfo, both
-# manual pages free of formatter warnings, and every file where the desktop entry, the launcher
-# and man look for it. Usage: package_test.sh BUILD_FOLDER (where tools/build-package.sh put it)
+# Checks the Debian packages as Debian's own tools see them, and as the menu and man find them
+# once unpacked: lintian (pedantic) without errors or warnings on the source package, the
+# .changes and both binary packages; a valid menu entry and AppStream metainfo; both manual pages
+# free of formatter warnings; the program hardened, stripped, its debugging symbols in the
+# -dbgsym package; every file where the desktop entry, the launcher and man look for it, and,
+# given a build folder, exactly the files that `cmake --install` of that build puts in place.
+# Usage: package_test.sh PACKAGE_FOLDER [BUILD_FOLDER] (PACKAGE_FOLDER: where
+# tools/debian-package.sh put the packages)
 set -euo pipefail
 shopt -s nullglob
-debs=("$1"/vantrelo_*.deb)
+folder=$(realpath "$1")
+build=${2:+$(realpath "$2")}
+debs=("$folder"/vantrelo_*.deb)
 [ "${#debs[@]}" -eq 1 ] || { echo "FAIL: expected one package in $1, found ${#debs[@]}"; exit 1; }
-deb=$(realpath "${debs[0]}")
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+changes=("$folder"/vantrelo_"$version"_*.changes)
+dbgsym=("$folder"/vantrelo-dbgsym_"$version"_*.deb)
+dsc="$folder/vantrelo_$version.dsc"
+[ "${#changes[@]}" -eq 1 ] && [ "${#dbgsym[@]}" -eq 1 ] && [ -f "$dsc" ] ||
+    { echo "FAIL: expected the .dsc, one .changes and the -dbgsym package beside $deb"; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -22,15 +34,19 @@ check() { # check WHAT COMMAND...: passes WHAT when COMMAND succeeds
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# lintian warns against running as root, as CI does; it then reads a copy as nobody.
+# lintian warns against running as root, as CI does; it then reads copies as nobody. The
+# .changes names the source package's files and the .buildinfo, which are copied along.
 chmod 755 "$scratch"
-cp "$deb" "$scratch/"
-chmod 644 "$scratch/$(basename "$deb")"
+mkdir "$scratch/packages"
+cp "$folder"/vantrelo_"${version%-*}".orig.tar.* "$folder"/vantrelo_"$version".debian.tar.* "$dsc" \
+    "${changes[0]}" "${changes[0]%.changes}.buildinfo" "$deb" "${dbgsym[0]}" "$scratch/packages/"
+chmod -R a+rX "$scratch/packages"
 as_linter=()
 [ "$(id -u)" -ne 0 ] || as_linter=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$scratch")
-if (cd "$scratch" && "${as_linter[@]}" lintian --display-info --fail-on error,warning \
-    "$scratch/$(basename "$deb")"); then
-    pass "lintian: no errors, no warnings"
+if (cd "$scratch/packages" && "${as_linter[@]}" lintian --pedantic --display-info \
+    --fail-on error,warning "$(basename "$dsc")" "$(basename "${changes[0]}")" \
+    "$(basename "$deb")" "$(basename "${dbgsym[0]}")"); then
+    pass "lintian --pedantic on the .dsc, the .changes and both packages: no errors, no warnings"
 else
     fail "lintian found errors or warnings"
 fi
@@ -54,7 +70,6 @@ else
     grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $id.desktop"
     # The release list is history and is written by hand; its newest entry must be this version.
-    version=$(dpkg-deb -f "$deb" Version)
     newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
     [ "$newest" = "${version%-*}" ] ||
         fail "the metainfo's newest release is '$newest', the package is $version"
@@ -115,6 +130,32 @@ done
 for doc in copyright changelog.gz changelog.Debian.gz; do
     [ -f "$usr/share/doc/vantrelo/$doc" ] || fail "no /usr/share/doc/vantrelo/$doc"
 done
+
+# The debugging symbols: in the -dbgsym package, found by the program's build id.
+before=$failures
+build_id=$(readelf -W -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
+if [ -z "$build_id" ]; then
+    fail "the program has no build id"
+else
+    dpkg-deb -c "${dbgsym[0]}" | grep -F "./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" >/dev/null ||
+        fail "the -dbgsym package holds no debugging symbols for the program's build id $build_id"
+    passed_since "$before" "the program's debugging symbols are in the -dbgsym package"
+fi
+
+# The package holds what `cmake --install` installs, no more and no less; besides it only the
+# files Debian adds to every package. The manual pages are compressed, as Debian ships them.
+if [ -n "$build" ]; then
+    DESTDIR="$scratch/installed" cmake --install "$build" --prefix /usr >/dev/null
+    (cd "$scratch/installed" && find . -type f -o -type l) | sed 's,^\(./usr/share/man/.*\.[1-9]\)$,\1.gz,' |
+        sort >"$scratch/installed.list"
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | grep -v '^./usr/share/doc/' |
+        sort >"$scratch/package.list"
+    if diff -u "$scratch/installed.list" "$scratch/package.list"; then
+        pass "the package holds exactly what cmake --install installs, and the documents"
+    else
+        fail "the package and cmake --install differ (above: - only installed, + only packaged)"
+    fi
+fi
 
 [ "$failures" -eq 0 ] && echo "package: all checks passed"
 exit "$failures"
