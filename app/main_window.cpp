@@ -4,6 +4,7 @@
 
 #include "app/accessibility.h"
 #include "app/announcement.h"
+#include "app/fixed_window.h"
 #include "app/message_font.h"
 #include "conversion/numbers/number_form.h"
 
@@ -91,12 +92,10 @@ QString ScaleText(float value) {
 }  // namespace
 
 MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      pictures_(pictures) {
+    : QWidget(nullptr, kFixedWindowFlags), pictures_(pictures) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     setFixedSize(kInnerWidth, kInnerHeight);
-    move(kScreenPosition);
+    PlaceInsideScreen(*this, kScreenPosition);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     UseMessageFont(*this);
 
