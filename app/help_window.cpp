@@ -8,6 +8,7 @@
 #include "app/accessibility.h"
 #include "app/calculator.h"
 #include "app/event_loops.h"
+#include "app/fixed_window.h"
 #include "app/program_icon.h"
 
 namespace {
@@ -105,15 +106,13 @@ QLabel* AddView(QWidget* window, const QPixmap& picture, QRect laidOut, bool bor
 }  // namespace
 
 HelpWindow::HelpWindow(const Pictures& pictures, const QFont& font)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      pictures_(pictures) {
+    : QWidget(nullptr, kFixedWindowFlags), pictures_(pictures) {
     setWindowTitle(QString::fromLatin1(kHelpWindowTitle));
     // It blocks the main window, as a dialog does; and a screen reader speaks a dialog's
     // description with its title when it opens (the first heading, set with the rows).
     ExposeWithRole(this, QAccessible::Dialog);
     setFixedSize(kInnerWidth, kInnerHeight);
-    move(kScreenPosition);
+    PlaceInsideScreen(*this, kScreenPosition);
     setFont(font);
 }
 

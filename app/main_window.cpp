@@ -4,6 +4,7 @@
 
 #include "app/accessibility.h"
 #include "app/announcement.h"
+#include "app/fixed_window.h"
 #include "conversion/numbers/number_form.h"
 
 namespace {
@@ -90,12 +91,10 @@ QString ScaleText(float value) {
 }  // namespace
 
 MainWindow::MainWindow(const Pictures& pictures, const ScaleState& state, const QFont& font)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
-      pictures_(pictures) {
+    : QWidget(nullptr, kFixedWindowFlags), pictures_(pictures) {
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     setFixedSize(kInnerWidth, kInnerHeight);
-    move(kScreenPosition);
+    PlaceInsideScreen(*this, kScreenPosition);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setFont(font);
 

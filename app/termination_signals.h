@@ -7,9 +7,8 @@ struct Calculator;
 // window's and the notice's included), so that the shut-down still stops the log and saves the
 // ratio when the desktop session ends or someone ends the program. Watches while owner lives.
 // Linux: SIGTERM, SIGINT and SIGHUP. Windows: the end of the session (WM_QUERYENDSESSION,
-// WM_ENDSESSION) and the events of a console the program runs in (Ctrl+C, Ctrl+Break, its
-// window closed, log-off, shut-down); where Windows ends the process as soon as it has been told,
-// the log is stopped and the ratio saved before the answer.
+// WM_ENDSESSION); since Windows ends the process as soon as it has been answered, the log is
+// stopped and the ratio saved before the answer.
 void QuitOnTerminationSignals(Calculator& calculator, QObject* owner);
 
 // A file-size limit (ulimit -f) would otherwise end the program in the middle of a write; with

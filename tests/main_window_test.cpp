@@ -150,6 +150,8 @@ TEST(MainWindow, IsAFixedWindowWithACloseBoxOnly) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // Without it Qt gives the window a sizing border on Windows, fixed size or not.
+    EXPECT_TRUE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
     EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
 }
 

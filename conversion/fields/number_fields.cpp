@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <cmath>
-#include <thread>
 #include <utility>
 
+#include "conversion/fields/thread_pause.h"
 #include "conversion/numbers/number_form.h"
 
 namespace {
@@ -21,7 +21,7 @@ void PauseWithFieldHidden(const QLineEdit& field) {
         replaced(field, kFieldBlink);
         return;
     }
-    std::this_thread::sleep_for(kFieldBlink);
+    PauseThread(kFieldBlink);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ convert_to_model() {
 }
 
 # Where the inner area lies on the screen. Under Wine the X window manager draws the frame, and
-# Wine keeps the inner area where Windows' own frame, placed at (300, 300), would put it: at the
-# same left edge, below Windows' title bar.
+# Wine keeps the inner area where Windows' own frame, placed at (300, 300), would put it: a
+# border's width right of 300, below Windows' title bar. (The frame's exact place is checked in
+# Wine's virtual desktop, by wine_desktop.sh.)
 inner_position() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         END {print x "," y}'
@@ -58,7 +59,7 @@ inner_position() {
 placed_at_300() {
     local x y
     IFS=, read -r x y < <(inner_position "$1")
-    [ "$x" -eq 300 ] && [ "$y" -gt 300 ] && [ "$y" -le 340 ]
+    [ "$x" -gt 300 ] && [ "$x" -le 310 ] && [ "$y" -gt 300 ] && [ "$y" -le 340 ]
 }
 
 screenshot() {

@@ -1,12 +1,11 @@
-// The end of the Windows session and a console's end events stop the log and save the ratio as
-// SIGTERM does on Linux, and before the answer that lets Windows end the process.
+// The end of the Windows session stops the log and saves the ratio as SIGTERM does on Linux, and
+// before the answer that lets Windows end the process.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
 #include <string>
 #include <vector>
 
@@ -82,30 +81,6 @@ TEST(SessionEnd, SavesBeforeItAnswersThenEndsEveryLoop) {
     const std::vector<std::string> logs = LogFilesHere();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(ReadFileBytes(logs[0]), std::string(kLogHeaderLine) + "\r\n");
-}
-
-TEST(ConsoleEnd, CtrlBreakIsHandedToTheWindowsThreadWhichSavesAndEnds) {
-    if (GetConsoleWindow() == nullptr && AllocConsole() == 0) {
-        GTEST_SKIP() << "no console to send the event in";
-    }
-    CalculatorFixture fixture;
-    QuitOnTerminationSignals(fixture.calculator, fixture.window);
-    fixture.window->modelScaleField->setText("160");
-    bool sent = true;
-
-    const int status = RunLoopAfter(fixture.window, [&] {
-        sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) != 0;
-        if (!sent) {
-            QCoreApplication::exit(98);
-        }
-    });
-
-    if (!sent) {
-        GTEST_SKIP() << "the system sends no console events here";
-    }
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
-    ShutDown(fixture.calculator);
 }
 
 }  // namespace
