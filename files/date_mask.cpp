@@ -1,11 +1,11 @@
 #include "files/date_mask.h"
 
-#include <time.h>
-
 #include <array>
 #include <cstdio>
+#include <ctime>
 
 #include "conversion/numbers/ascii.h"
+#include "files/local_time.h"
 
 namespace {
 
@@ -44,21 +44,11 @@ constexpr std::array<Token, 7> kTokens{{
     {"ss", &LocalMoment::second, 2, 100},
 }};
 
-// Windows has the same call under another name, with its arguments swapped and an error code for
-// its result.
-bool ToLocalTime(time_t clock, struct tm& local) {
-#ifdef _WIN32
-    return localtime_s(&local, &clock) == 0;
-#else
-    return localtime_r(&clock, &local) != nullptr;
-#endif
-}
-
 }  // namespace
 
 std::optional<LocalMoment> LocalMomentOf(std::int64_t secondsSinceEpoch) {
-    const auto clock = static_cast<time_t>(secondsSinceEpoch);
-    struct tm local {};
+    const auto clock = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
     if (!ToLocalTime(clock, local)) {
         return std::nullopt;
     }

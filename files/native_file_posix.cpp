@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "files/native_file.h"
-#include "files/posix_descriptor.h"
+#include "files/file_descriptor_posix.h"
 
 using posix_file::CloseKeepingErrno;
 using posix_file::Descriptor;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "files/native_file.h"
-#include "files/posix_descriptor.h"
+#include "files/file_descriptor_posix.h"
 
 using posix_file::Descriptor;
 using posix_file::OpenHeldForWriting;

@@ -19,7 +19,7 @@
 
 #include "app/termination_signals.h"
 #include "app_test_support.h"
-#include "file_faults.h"
+#include "file_faults_posix.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
 #include "files/text_file.h"

@@ -9,7 +9,7 @@
 
 #include "file_test_support.h"
 #include "files/native_file.h"
-#include "unprivileged_child.h"
+#include "unprivileged_child_posix.h"
 
 namespace {
 

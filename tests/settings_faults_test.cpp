@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "file_faults.h"
+#include "file_faults_posix.h"
 #include "file_test_support.h"
 #include "files/settings_file.h"
-#include "unprivileged_child.h"
+#include "unprivileged_child_posix.h"
 
 namespace fs = std::filesystem;
 

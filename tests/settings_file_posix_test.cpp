@@ -10,7 +10,7 @@
 #include "file_test_support.h"
 #include "files/calculation_log.h"
 #include "files/settings_file.h"
-#include "unprivileged_child.h"
+#include "unprivileged_child_posix.h"
 
 namespace {
 

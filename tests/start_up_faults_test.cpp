@@ -12,7 +12,7 @@
 
 #include "app/start_up.h"
 #include "app_test_support.h"
-#include "file_faults.h"
+#include "file_faults_posix.h"
 #include "files/settings_file.h"
 
 namespace fs = std::filesystem;

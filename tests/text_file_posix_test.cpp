@@ -10,7 +10,7 @@
 
 #include "file_test_support.h"
 #include "files/text_file.h"
-#include "unprivileged_child.h"
+#include "unprivileged_child_posix.h"
 
 namespace {
 

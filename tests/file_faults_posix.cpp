@@ -1,4 +1,4 @@
-#include "file_faults.h"
+#include "file_faults_posix.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "unprivileged_child.h"
+#include "unprivileged_child_posix.h"
 
 #include <grp.h>
 #include <sys/wait.h>

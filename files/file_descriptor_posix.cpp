@@ -1,4 +1,4 @@
-#include "files/posix_descriptor.h"
+#include "files/file_descriptor_posix.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
