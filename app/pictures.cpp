@@ -2,26 +2,85 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/picture_file.h"
 
 namespace {
 
-// Decodes with Qt's BMP reader alone: the format is fixed and never guessed from the content, so
-// a file with a .bmp name but other bytes loads no other reader and stays an empty picture.
-QPixmap LoadBmp(const char* path) {
-    std::string bytes;
-    if (!ReadPictureFile(path, bytes) || !IsWholeBmp(bytes)) {
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+// Plain 24-bit pixels under the 40-byte header, as every picture the program ships has them, are
+// copied straight into the image: Qt's reader takes several times as long, going through its
+// device one pixel at a time. The image is the one Qt's reader gives: 32 bits with opaque alpha,
+// and the file's resolution. Any other kind of file is left to Qt's reader.
+QImage DecodePlainRgb(std::string_view bytes) {
+    constexpr std::size_t kInfoAt = kBmpFileHeaderBytes;
+    if (LittleEndian(bytes, kInfoAt, 4) != kBmpInfoHeaderBytes ||
+        LittleEndian(bytes, kInfoAt + 14, 2) != 24 || LittleEndian(bytes, kInfoAt + 16, 4) != 0) {
         return {};
     }
+    const int width = static_cast<int>(LittleEndian(bytes, kInfoAt + 4, 4));
+    const auto height = static_cast<std::int32_t>(LittleEndian(bytes, kInfoAt + 8, 4));
+    const int rows = height < 0 ? -height : height;
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    image.setDotsPerMeterX(static_cast<std::int32_t>(LittleEndian(bytes, kInfoAt + 24, 4)));
+    image.setDotsPerMeterY(static_cast<std::int32_t>(LittleEndian(bytes, kInfoAt + 28, 4)));
+    // Rows are padded to whole 32-bit words and stored bottom up unless the height is negative.
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const auto* pixels =
+        reinterpret_cast<const unsigned char*>(bytes.data()) + LittleEndian(bytes, 10, 4);
+    for (int row = 0; row < rows; ++row) {
+        const unsigned char* from = pixels + static_cast<std::size_t>(row) * rowBytes;
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(height < 0 ? row : rows - 1 - row));
+        for (int x = 0; x < width; ++x, from += 3) {
+            to[x] = qRgb(from[2], from[1], from[0]);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+QImage DecodeBmp(std::string_view bytes) {
+    if (!IsWholeBmp(bytes)) {
+        return {};
+    }
+    QImage plain = DecodePlainRgb(bytes);
+    if (!plain.isNull()) {
+        return plain;
+    }
+    // Qt's BMP reader alone: the format is fixed and never guessed from the content, so a file
+    // with a .bmp name but other bytes loads no other reader and stays an empty picture.
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+namespace {
+
+QPixmap LoadBmp(const char* path) {
+    std::string bytes;
+    if (!ReadPictureFile(path, bytes)) {
+        return {};
+    }
+    return QPixmap::fromImage(DecodeBmp(bytes));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <array>
+#include <string_view>
 
 #include "files/picture_names.h"
 
@@ -21,6 +22,10 @@ class Pictures {
   private:
     std::array<QPixmap, kPictureCount> pixmaps_;
 };
+
+// The picture in the bytes of a BMP file; an empty image unless they are a whole and consistent
+// BMP (see IsWholeBmp). The same image as Qt's BMP reader gives for them.
+QImage DecodeBmp(std::string_view bytes);
 
 // The colour that fills a picture's four corner pixels, taken for its background; an invalid
 // colour when the corners differ (a picture without a plain background) or it is empty.

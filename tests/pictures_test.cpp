@@ -11,8 +11,12 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <vector>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
@@ -109,6 +113,70 @@ TEST(Pictures, OtherWellFormedBmpsLoadToo) {
     WriteFileBytes(kPastePath, IntactPaste() + "trailing bytes");
     EXPECT_EQ(Pictures::Load()[Picture::Paste].toImage(), intact);
     EXPECT_FALSE(intact.isNull());
+}
+
+// What Qt's own BMP reader makes of the bytes, which the program's pictures must equal whichever
+// way they are decoded.
+QImage ReadByQt(const std::string& bytes) {
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "bmp").read();
+}
+
+// A picture whose every pixel differs from its neighbours, at an odd width, so that the rows'
+// padding, their order and the order of the colour bytes all show.
+std::string PatternBmp(QImage::Format format) {
+    QImage picture(21, 7, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 12, y * 36, (x * 7 + y * 29) % 256));
+        }
+    }
+    picture.setDotsPerMeterX(2835);
+    picture.setDotsPerMeterY(5669);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    picture.convertToFormat(format).save(&buffer, "BMP");
+    return data.toStdString();
+}
+
+TEST(Pictures, DecodedAsQtsReaderDecodesThem) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    {
+        ScopedWorkingDirectory folder;
+        folder.CopyPictures();
+        for (const char* path : kPictureFiles) {
+            cases.push_back({path, ReadFileBytes(path)});
+        }
+    }
+    std::string topDown = IntactPaste();
+    Put32(topDown, 22, static_cast<std::uint32_t>(-16));
+    cases.push_back({"top down", topDown});
+    const std::string pattern = PatternBmp(QImage::Format_RGB32);
+    cases.push_back({"odd width, 24 bits", pattern});
+    // Pixels further on than the headers end: the offset in the file header says where.
+    std::string gap = pattern;
+    gap.insert(54, 10, '\x5a');
+    Put32(gap, 10, 64);
+    Put32(gap, 2, static_cast<std::uint32_t>(gap.size()));
+    cases.push_back({"gap before the pixels", gap});
+    cases.push_back({"8 bits with a colour table", PatternBmp(QImage::Format_Indexed8)});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QImage expected = ReadByQt(row.bytes);
+        const QImage decoded = DecodeBmp(row.bytes);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(decoded.format(), expected.format());
+        EXPECT_EQ(decoded.dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(decoded.dotsPerMeterY(), expected.dotsPerMeterY());
+        EXPECT_EQ(decoded, expected);
+    }
 }
 
 TEST(Pictures, AFifoOrADeviceIsNotReadAndDoesNotBlock) {
