@@ -23,10 +23,13 @@ run: build
 	cd $(BUILD_DIR)/portable && ./vantrelo
 
 # The main build's tests first, since they give the quickest answer; then the sanitizer build
-# and the package, each of which builds everything once more.
+# and the package, each of which builds everything once more. The package's own build leaves its
+# tests out here, as the same tests have just passed twice (make package-clean-room runs them in
+# the package build).
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	$(MAKE) test-sanitize test-package
+	$(MAKE) test-sanitize
+	DEB_BUILD_OPTIONS=nocheck $(MAKE) test-package
 
 # Only the tests of one kind, by their ctest label: make test-label LABEL=widget (unit, widget,
 # end-to-end, package).
