@@ -68,7 +68,10 @@ std::string EdgeHits(HWND window, const RECT& outer) {
                             {outer.right - 1, outer.bottom - 1}};
     std::string hits;
     for (const POINT& point : points) {
-        hits += (hits.empty() ? "" : ",") + std::to_string(HitTest(window, point.x, point.y));
+        if (!hits.empty()) {
+            hits += ',';
+        }
+        hits += std::to_string(HitTest(window, point.x, point.y));
     }
     return hits;
 }
