@@ -3,6 +3,6 @@
 #include <thread>
 
 void PauseThread(std::chrono::milliseconds length) {
-    // A sleep that a signal cuts short is resumed until the deadline.
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + length);
+    // The C++ library resumes a sleep that a signal cuts short with the time still to go.
+    std::this_thread::sleep_for(length);
 }

@@ -104,7 +104,7 @@ check_unanswering_clipboard_owner() {
     kill -STOP "$owner"
     click_widget "$MAIN" pasteOriginalButton
     expect_field "$MAIN" originalSizeField "0,00"
-    kill -CONT "$owner"
+    kill -CONT "$owner" 2>/dev/null || true
     kill "$owner" 2>/dev/null || true
     pass "a clipboard owner that does not answer pastes as 0,00 and blocks nothing for long"
 }

@@ -23,8 +23,10 @@ start_wayland_session() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     # Weston puts Xwayland's socket there; on a machine that has never run an X server it is missing.
     [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
-    weston --backend=headless-backend.so --xwayland --socket=vantrelo-test --idle-time=0 \
-        --debug --log="$scratch/weston.log" >/dev/null 2>&1 &
+    # A screen large enough for both windows at their places: on a smaller one they are moved to
+    # fit, as on any screen.
+    weston --backend=headless-backend.so --width=1280 --height=1024 --xwayland \
+        --socket=vantrelo-test --idle-time=0 --debug --log="$scratch/weston.log" >/dev/null 2>&1 &
     WESTON_PID=$!
     wait_for "weston's X server" grep -qs "xserver listening on display" "$scratch/weston.log"
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$scratch/weston.log")
