@@ -165,23 +165,23 @@ format:
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
-# clang-tidy with the checks in .clang-tidy, on the program's own sources and tools, using the
-# main build's compile commands (the build also makes the headers that Qt's moc writes). A
-# pathspec's * also matches "/", so files in subfolders are found wherever they move. Left out,
-# because this build has no compile commands for them: the Windows-only files, and the check over
-# all floats (make every-float builds it). Any finding fails the target.
-TIDY_FILES = 'app/*.cpp' 'conversion/*.cpp' 'files/*.cpp' 'launcher/*.cpp' 'tools/*.cpp' \
-	':!:*_windows.cpp' ':!:tools/every_float/*'
+# clang-tidy with the checks in .clang-tidy over every C++ file we build, headers, tests, tools,
+# benchmarks and the Windows-only files included; any finding fails the target. The Linux files
+# are read with the compile commands of a folder of their own (configured with the benchmarks, only
+# Qt's moc run in it), the Windows-only ones with those of the Windows build, which comes first.
+TIDY_BUILD_DIR ?= build-tidy
 .PHONY: tidy
-tidy: build
-	git ls-files -z $(TIDY_FILES) | xargs -0 -n 4 -P $(JOBS) \
-		clang-tidy -p $(BUILD_DIR) --quiet --warnings-as-errors='*'
+tidy: windows
+	@tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config
+	tools/tidy.sh $(TIDY_BUILD_DIR) $(WINDOWS_BUILD_DIR)
 
 # Draws the pictures in Assets/ and the icons in app/icons/ again; see CONTRIBUTING.md.
 pictures: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tools/draw_pictures/draw_pictures .
 
-# Every build folder that a target of this file makes.
+# Every build folder that a target of this file makes. Qt for Windows stays in its cache folder
+# outside the checkout, for every checkout on this machine.
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(PACKAGE_BUILD_DIR) $(CLEAN_ROOM_BUILD_DIR) \
-		$(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR) $(EVERY_FLOAT_BUILD_DIR)
+		$(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR) $(EVERY_FLOAT_BUILD_DIR) $(WINDOWS_BUILD_DIR) \
+		$(TIDY_BUILD_DIR)

@@ -21,7 +21,7 @@ namespace {
 void Mark(const char* edge, const char* operation) {
     const std::string marker = std::string("vantrelo-bench: ") + edge + " " + operation;
     // The name never exists; the call is there only to be seen in the trace.
-    ::access(marker.c_str(), F_OK);
+    static_cast<void>(::access(marker.c_str(), F_OK));
 }
 
 using Clock = std::chrono::steady_clock;

@@ -15,8 +15,9 @@
 namespace windows_file {
 
 // The HANDLE that a NativeFile keeps in its platform-neutral handle, and back.
+// The integer came from a HANDLE, so the cast gives that HANDLE back unchanged.
 inline HANDLE AsHandle(std::intptr_t native) {
-    return reinterpret_cast<HANDLE>(native);
+    return reinterpret_cast<HANDLE>(native);  // NOLINT(performance-no-int-to-ptr)
 }
 
 inline std::intptr_t AsNative(HANDLE handle) {

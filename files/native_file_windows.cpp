@@ -34,6 +34,9 @@ FileError NativeFile::CreateNew(const std::string& path) {
     return error;
 }
 
+// Writing, reading, cutting and syncing change the file this object owns, though not the handle
+// that names it: they are not const, whatever the compiler could allow.
+// NOLINTBEGIN(readability-make-member-function-const)
 std::size_t NativeFile::WriteAll(const char* data, std::size_t size) {
     constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
     std::size_t done = 0;
@@ -82,6 +85,7 @@ bool NativeFile::SyncData() {
 bool NativeFile::SyncAll() {
     return Flushed(AsHandle(native_));
 }
+// NOLINTEND(readability-make-member-function-const)
 
 bool NativeFile::CloseAndRemoveIfNamedBy(const std::string& path) {
     if (native_ == -1) {

@@ -89,8 +89,10 @@ TEST_F(Accessibility, EachControlOfTheMainWindowHasItsOwnNameAndItsTooltipAsDesc
 }
 
 std::vector<QAccessibleInterface*> Children(QAccessibleInterface* parent) {
+    const int count = parent->childCount();
     std::vector<QAccessibleInterface*> children;
-    for (int i = 0; i < parent->childCount(); ++i) {
+    children.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         children.push_back(parent->child(i));
     }
     return children;

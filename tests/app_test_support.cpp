@@ -44,7 +44,8 @@ namespace {
 // never will, and the poller stops so that it cannot answer a later test's window.
 constexpr std::chrono::seconds kPollingDeadline{20};
 
-void PollUntil(std::function<bool()> attempt, std::chrono::steady_clock::time_point deadline) {
+void PollUntil(const std::function<bool()>& attempt,
+               std::chrono::steady_clock::time_point deadline) {
     QTimer::singleShot(0, qApp, [attempt, deadline] {
         if (attempt()) {
             return;
@@ -58,14 +59,14 @@ void PollUntil(std::function<bool()> attempt, std::chrono::steady_clock::time_po
     });
 }
 
-void PollFor(std::function<bool()> attempt) {
-    PollUntil(std::move(attempt), std::chrono::steady_clock::now() + kPollingDeadline);
+void PollFor(const std::function<bool()>& attempt) {
+    PollUntil(attempt, std::chrono::steady_clock::now() + kPollingDeadline);
 }
 
 }  // namespace
 
 void AnswerNextNotice(std::function<void(QMessageBox&)> check) {
-    PollFor([check] {
+    PollFor([check = std::move(check)] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             return false;
@@ -77,7 +78,7 @@ void AnswerNextNotice(std::function<void(QMessageBox&)> check) {
 }
 
 void WhenWindowShown(const QString& title, std::function<void(QWidget&)> inspect) {
-    PollFor([title, inspect] {
+    PollFor([title, inspect = std::move(inspect)] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && top->windowTitle() == title) {
                 inspect(*top);

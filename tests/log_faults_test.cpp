@@ -80,6 +80,8 @@ class LogFaults : public ::testing::Test {
         log_ = LogName();
     }
 
+    // Types into the fixture's window and clicks it: not const, whatever the compiler could allow.
+    // NOLINTNEXTLINE(readability-make-member-function-const)
     void Convert(const char* originalSize) {
         fixture_.window->originalSizeField->setText(QString::fromUtf8(originalSize));
         QTest::mouseClick(fixture_.window->toModelButton, Qt::LeftButton);
@@ -90,7 +92,7 @@ class LogFaults : public ::testing::Test {
         return logs.empty() ? "" : logs.front();
     }
 
-    void ExpectLoggingStoppedQuietly() {
+    void ExpectLoggingStoppedQuietly() const {
         MainWindow& w = *fixture_.window;
         EXPECT_FALSE(IsLogging(fixture_.calculator.log));
         EXPECT_FALSE(w.logToggleButton->isChecked());

@@ -121,7 +121,7 @@ CanonicalNumber Scan(std::string_view text) {
 // glibc's strtod rounds correctly; under the "C" locale its point is "." whatever the process's
 // locale says.
 double ReadDouble(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
