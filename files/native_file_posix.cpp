@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "files/native_file.h"
 #include "files/file_descriptor_posix.h"
+#include "files/native_file.h"
 
 using posix_file::CloseKeepingErrno;
 using posix_file::Descriptor;

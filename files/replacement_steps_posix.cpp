@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "files/native_file.h"
 #include "files/file_descriptor_posix.h"
+#include "files/native_file.h"
 
 using posix_file::Descriptor;
 using posix_file::OpenHeldForWriting;
