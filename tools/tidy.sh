@@ -38,7 +38,7 @@ git ls-files -z '*.cpp' ':!:*_windows.cpp' ':!:*/windows/*' ':!:tools/every_floa
 # headers of a GCC whose version folder is named "12-posix". So they are read from that compiler
 # itself: its C++ library first, then clang's own builtin headers in place of GCC's, then the
 # Windows headers.
-compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "$windows_build/compile_commands.json" | head -n 1)
+compiler=$(sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p;T;q' "$windows_build/compile_commands.json")
 system_headers=(--extra-arg=-nostdlibinc)
 while read -r folder; do
     folder=$(realpath "$folder")
