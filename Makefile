@@ -29,7 +29,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
-	DEB_BUILD_OPTIONS=nocheck $(MAKE) test-package
+	DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck $(MAKE) test-package
 
 # Only the tests of one kind, by their ctest label: make test-label LABEL=widget (unit, widget,
 # end-to-end, package).
@@ -93,7 +93,8 @@ bench: deps
 # tracks, .debian.tar.xz), vantrelo_<version>_<arch>.deb with its -dbgsym package, and the
 # .changes. Install it with apt-get install ./build-package/vantrelo_*.deb.
 PACKAGE_BUILD_DIR ?= build-package
-PACKAGE_PACKAGES = debhelper
+# What debian/control names to build the package and its tests, beyond what deps installs.
+PACKAGE_PACKAGES = debhelper libgtest-dev locales-all
 package: deps
 	@tools/install-deps.sh $(PACKAGE_PACKAGES)
 	tools/debian-package.sh $(PACKAGE_BUILD_DIR) -j$(JOBS)
