@@ -22,6 +22,9 @@ fi
 # The build's steps sign with these, wherever they run.
 export WINDOWS_SIGN_PKCS12=$pkcs12 WINDOWS_SIGN_PASSWORD_FILE=$password
 qt=$("$root/tools/windows/build-qt.sh" | tail -n 1)
+# The build itself under the same settings as the packing: Qt's resource compiler stores each
+# file's time, and takes SOURCE_DATE_EPOCH instead where it is set.
+source "$root/tools/windows/reproducible.sh"
 # Qt's toolchain file brings its own paths and loads ours, from this checkout.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
