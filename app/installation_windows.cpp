@@ -133,6 +133,8 @@ void SetTextProperty(IPropertyStore& store, const PROPERTYKEY& key, const wchar_
 // asks that they be taken off before the window goes, so they are set when the window shows and
 // taken off when the program hides it for good at its end.
 void MarkWindow(QWidget& window, bool marked) {
+    // Qt hands the native window out as an integer; on Windows it is the HWND itself.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto handle = reinterpret_cast<HWND>(window.winId());
     IPropertyStore* store = nullptr;
     if (FAILED(SHGetPropertyStoreForWindow(handle, IID_PPV_ARGS(&store)))) {

@@ -28,6 +28,8 @@ std::optional<QMargins> FrameBeforeShowing(QWidget& window) {
         return std::nullopt;
     }
     // Windows builds the frame with the window: its handle exists from here on, still hidden.
+    // Qt hands the native window out as an integer; on Windows it is the HWND itself.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto handle = reinterpret_cast<HWND>(window.winId());
     RECT outer{};
     RECT inner{};

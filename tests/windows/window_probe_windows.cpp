@@ -50,7 +50,8 @@ bool WaitUntilGone(const wchar_t* title) {
 }
 
 LRESULT HitTest(HWND window, int x, int y) {
-    DWORD_PTR result = HTERROR;
+    // HTERROR (-2) where the window does not answer in time, carried through the unsigned result.
+    auto result = static_cast<DWORD_PTR>(HTERROR);
     SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
                         kWaitMilliseconds, &result);
     return static_cast<LRESULT>(result);
