@@ -44,7 +44,7 @@ std::string IntactPaste() {
     return bytes;
 }
 
-std::string Changed(std::function<void(std::string&)> change) {
+std::string Changed(const std::function<void(std::string&)>& change) {
     std::string bytes = IntactPaste();
     change(bytes);
     return bytes;
