@@ -51,6 +51,8 @@ bool Interrupted() {
 
 }  // namespace
 
+// The linker's --wrap dictates these names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 ssize_t __real_write(int fd, const void* data, size_t size);
 ssize_t __real_read(int fd, void* data, size_t size);
@@ -78,6 +80,7 @@ ssize_t __wrap_read(int fd, void* data, size_t size) {
     return Interrupted() ? -1 : __real_read(fd, data, std::min(size, plan.mostPerCall));
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -95,6 +98,7 @@ const IoPlan kPlans[] = {
 // Lines that cross the 4096-byte buffer several times, one of them longer than the buffer.
 std::vector<std::string> SampleLines() {
     std::vector<std::string> lines;
+    lines.reserve(301);
     for (int i = 0; i < 300; ++i) {
         lines.push_back("1,0\t87,0\t" + std::to_string(i * 87) + ",00\t" + std::to_string(i) +
                         ",00");

@@ -23,7 +23,7 @@ class TextFileTest : public ::testing::Test {
 
     // Opens a new file for writing, as the log does, under a name not used before in this test.
     std::string CreateNewFile(TextFile& file) {
-        const std::string path = PathOf("new" + std::to_string(++created_) + ".txt");
+        std::string path = PathOf("new" + std::to_string(++created_) + ".txt");
         EXPECT_EQ(file.CreateNew(path), CreateNewOutcome::Created);
         return path;
     }
@@ -195,7 +195,9 @@ TEST_F(TextFileTest, WritesPiecesAroundTheBufferSizeInOrder) {
         file.WriteLine("tail");
         file.WriteLine(big);
         file.Close();
-        EXPECT_EQ(ReadFileBytes(path), "head\r\n" + big + "\r\ntail\r\n" + big + "\r\n");
+        std::string expected = "head\r\n";
+        expected.append(big).append("\r\ntail\r\n").append(big).append("\r\n");
+        EXPECT_EQ(ReadFileBytes(path), expected);
     }
 }
 

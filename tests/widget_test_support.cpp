@@ -13,6 +13,8 @@ FieldsFixture::FieldsFixture() {
     window.show();
 }
 
+// It changes the fields' texts, though only through the pointers the fixture holds.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void FieldsFixture::SetTexts(const char* originalScale, const char* modelScale,
                              const char* originalSize, const char* modelSize) {
     fields.originalScaleField->setText(QString::fromUtf8(originalScale));
