@@ -16,11 +16,10 @@ WINE_ROOT=$build/wine
 source "$here/../../tools/windows/wine-env.sh"
 
 zip=$build/vantrelo-$VANTRELO_VERSION-windows-x86_64.zip
-probe=$build/tests/windows/window_probe.exe
+probe=$build/window_probe.exe
 shots=$build/screenshots
 scratch=$WINEPREFIX/drive_c/vantrelo-desktop
 program_log=$WINE_ROOT/desktop-program.log
-desktop_name=vantrelo-e2e
 dpi_key='HKCU\Control Panel\Desktop'
 
 cleanup() {
@@ -33,16 +32,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-in_desktop() { wine explorer "/desktop=$desktop_name,2560x1440" "$@"; }
-
-# probe COMMAND TITLE: the probe's one line of answer.
-probe() { in_desktop "$(winepath -w "$probe")" "$1" "$2" </dev/null 2>>"$program_log" | tr -d '\r'; }
+# probe COMMAND TITLE: the probe's one line of answer, from the desktop of the scale at hand.
+probe() { wine "$probe" "$desktop_name" "$1" "$2" </dev/null 2>>"$program_log" | tr -d '\r'; }
 
 # Reads the probe's view of a window into the variables below; the rects are x, y, width, height
 # in the screen's pixels.
 read_window() {
     local line
-    line=$(probe show "$1")
+    line=$(probe show "$1") || fail "the probe found no window '$1': $line"
     read -r _ wx wy ww wh _ ix iy iw ih _ kx ky kw kh _ style _ _ _ thick _ maxbox _ edges \
         <<<"$line" || fail "no window '$1': $line"
     [ "${edges:-}" ] || fail "the probe saw no window '$1': $line"
@@ -99,6 +96,8 @@ click_inner() {
 check_scale() {
     local dpi=$1 name=$3 moved="at its place"
     factor=$2
+    # A desktop of its own for each scale: Wine ends a desktop some time after its last window.
+    desktop_name=vantrelo-e2e-$dpi
     wine reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
     (cd "$unpacked" && exec wine explorer "/desktop=$desktop_name,2560x1440" \
         "$(winepath -w "$unpacked/vantrelo.exe")" </dev/null >>"$program_log" 2>&1) &
@@ -111,10 +110,18 @@ check_scale() {
     near "$wx" $((300 * factor)) && near "$wy" $((300 * factor)) ||
         fail "$name: the main window is at $wx,$wy"
     expect_fixed_frame "$name: the main window"
+    # A conversion, for the picture, read back through the program's own copy of the result.
+    click_inner ${AT[originalSizeField]}
+    type_text "1087,5"
+    press Return
+    click_inner ${AT[modelSizeField]}
+    press ctrl+c
+    wait_for "the result to copy as 12,50 (the clipboard holds '$(clipboard_text)')" \
+        clipboard_is "12,50"
     shoot "desktop-main-window-$dpi"
     local main_window="$wx $wy $ww $wh"
 
-    click_inner 192 12
+    click_inner ${AT[helpButton]}
     read_window "Hilfe"
     [ "${iw}x$ih" = "$((305 * factor))x$((425 * factor))" ] ||
         fail "$name: the help window's inner area is ${iw}x$ih"

@@ -1,12 +1,15 @@
-// Reads what Windows itself knows of a program's top-level window: run in the same Wine virtual
-// desktop as the program, it sees the window as Windows places and frames it, with no X window
-// manager in between. One command per run; the answer is one line on standard output.
-//   window_probe show TITLE        waits for the shown window, prints its rect, its inner area's,
-//                                  the work area of its screen, its styles and what its edges are
-//   window_probe title-click TITLE double-clicks its title bar, prints whether it is maximised
-//   window_probe close TITLE       asks it to close, as its close box does
-//   window_probe gone TITLE        waits until no such window is shown
-// Exit status 0 when done, 1 when no such window came within the wait, 2 on a wrong call.
+// Reads what Windows itself knows of a program's top-level window: it joins the Wine virtual
+// desktop the program runs in and sees the window as Windows places and frames it, with no X
+// window manager in between. One command per run; the answer is one line on standard output.
+//   window_probe DESKTOP show TITLE         waits for the shown window, prints its rect, its
+//                                           inner area's, the work area of its screen, its
+//                                           styles and what its edges are
+//   window_probe DESKTOP title-click TITLE  double-clicks its title bar, prints whether it is
+//                                           maximised
+//   window_probe DESKTOP close TITLE        asks it to close, as its close box does
+//   window_probe DESKTOP gone TITLE         waits until no such window is shown
+// Exit status 0 when done, 1 when no such window came within the wait, 2 on a wrong call or
+// when there is no such desktop.
 
 #include <windows.h>
 
@@ -116,23 +119,45 @@ int TitleClick(HWND window) {
     return 0;
 }
 
+// Joins the desktop by itself rather than being started in it by Wine's explorer: an explorer
+// started for a desktop that is already there does not end when its program does. The desktop
+// comes with the program's start, which may still be under way.
+bool JoinDesktop(const wchar_t* name) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const HDESK desktop = OpenDesktopW(name, 0, FALSE, GENERIC_ALL);
+        if (desktop != nullptr) {
+            return SetThreadDesktop(desktop) != 0;
+        }
+        if (GetTickCount() - start > kWaitMilliseconds) {
+            return false;
+        }
+        Sleep(kPollMilliseconds);
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_probe show|title-click|close|gone TITLE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: window_probe DESKTOP show|title-click|close|gone TITLE\n");
+        return 2;
+    }
+    if (!JoinDesktop(argv[1])) {
+        std::fprintf(stderr, "window_probe: no desktop %ls\n", argv[1]);
         return 2;
     }
     // In the screen's own pixels at any scale: a program that is not aware of the scale is shown
     // Windows' rects divided by it.
     SetProcessDPIAware();
-    const std::wstring command = argv[1];
+    const std::wstring command = argv[2];
+    const wchar_t* title = argv[3];
     if (command == L"gone") {
-        const bool gone = WaitUntilGone(argv[2]);
+        const bool gone = WaitUntilGone(title);
         std::printf(gone ? "gone\n" : "still there\n");
         return gone ? 0 : 1;
     }
-    const HWND window = ShownWindow(argv[2]);
+    const HWND window = ShownWindow(title);
     if (window == nullptr) {
         std::printf("no window\n");
         return 1;

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # `make test-windows`: the unit and widget tests under Wine, then the end-to-end run of the zip
-# and the setup under Wine on a private X server, and last the signing with a throw-away
-# certificate. (tests/end_to_end/wine_desktop.sh, the windows in Wine's virtual desktop, is run by
-# hand for now: its probe calls do not yet come back from that desktop.)
+# and the setup under Wine on a private X server, the windows in Wine's virtual desktop at 100 %
+# and 175 %, and last the signing with a throw-away certificate.
 #   tools/windows/test.sh BUILD_FOLDER
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,4 +28,5 @@ jobs=${JOBS:-$(nproc)}
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
 )
 "$root/tests/end_to_end/wine.sh" "$build"
+"$root/tests/end_to_end/wine_desktop.sh" "$build"
 "$root/tests/packaging/windows_signing_test.sh" "$build"

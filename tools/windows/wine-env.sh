@@ -18,11 +18,12 @@ wine_prefix_ready() {
         rm -rf "$WINEPREFIX"
         wine wineboot --init </dev/null >/dev/null 2>&1
         wineserver -w
-        # Without Tahoma, Qt's dialog font falls back to a serif one: Debian's Wine does not
-        # read fonts-wine's folder by itself.
-        cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
         touch "$WINEPREFIX/.vantrelo-ready"
     fi
+    # Debian's Wine does not read fonts-wine's folder by itself. Without Tahoma, Qt's dialog font
+    # falls back to a serif one; without Marlett, the title bar's close box shows an "r".
+    cp -n /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/marlett.ttf \
+        "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 # A wineserver that stays between the Wine processes makes each start take a twentieth of a
