@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/installation.h"
+#include "launcher/launcher_system_windows.h"
 
 // The application's identity for the taskbar, and the name of the mark the setup looks for,
 // come from the build, which gives the same to the setup: see cmake/windows_resources.cmake.
@@ -98,20 +99,6 @@ bool SameFolder(const std::wstring& first, const std::wstring& second) {
            info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
-bool StartLauncher(const std::wstring& launcher, const std::wstring& folder) {
-    std::wstring commandLine = L"\"" + launcher + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(launcher.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.c_str(), &startup, &process) == 0) {
-        return false;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
-
 // Sets a text property of the window, or takes it off when text is null.
 void SetTextProperty(IPropertyStore& store, const PROPERTYKEY& key, const wchar_t* text) {
     PROPVARIANT value;
@@ -184,7 +171,7 @@ StartPlace SettleStartPlace() {
     // The launcher starts the program in the user's folder; should that be the program folder
     // itself, handing over again would never end.
     if (SameFolder(CurrentFolder(), installed) && !SameFolder(installed, UserFolder()) &&
-        StartLauncher(launcher, installed)) {
+        StartProgramIn(launcher, installed)) {
         return StartPlace::HandedToLauncher;
     }
     InstalledLauncher() = launcher;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/file_handle_windows.h"
+#include "launcher/launcher_system_windows.h"
 #include "launcher/picture_update.h"
 
 namespace {
@@ -129,15 +130,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     const std::wstring program = installed + L"\\vantrelo.exe";
-    std::wstring commandLine = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       folder.c_str(), &startup, &process) == 0) {
+    if (!StartProgramIn(program, folder)) {
         return Fail(program + L" lässt sich nicht starten", GetLastError());
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return 0;
 }
