@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,40 +12,31 @@
 
 namespace {
 
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int count) {
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
-
 // Plain 24-bit pixels under the 40-byte header, as every picture the program ships has them, are
 // copied straight into the image: Qt's reader takes several times as long, going through its
 // device one pixel at a time. The image is the one Qt's reader gives: 32 bits with opaque alpha,
 // and the file's resolution. Any other kind of file is left to Qt's reader.
-QImage DecodePlainRgb(std::string_view bytes) {
-    constexpr std::size_t kInfoAt = kBmpFileHeaderBytes;
-    if (LittleEndian(bytes, kInfoAt, 4) != kBmpInfoHeaderBytes ||
-        LittleEndian(bytes, kInfoAt + 14, 2) != 24 || LittleEndian(bytes, kInfoAt + 16, 4) != 0) {
+QImage DecodePlainRgb(std::string_view bytes, const BmpHeaders& headers) {
+    if (headers.infoBytes != kBmpInfoHeaderBytes || headers.bits != 24 ||
+        headers.compression != kBmpRgb) {
         return {};
     }
-    const int width = static_cast<int>(LittleEndian(bytes, kInfoAt + 4, 4));
-    const auto height = static_cast<std::int32_t>(LittleEndian(bytes, kInfoAt + 8, 4));
-    const int rows = height < 0 ? -height : height;
+    // The sides are at most kLongestPictureSide, which the headers' check has made sure of.
+    const int width = static_cast<int>(headers.width);
+    const int rows = static_cast<int>(headers.height < 0 ? -headers.height : headers.height);
+    const bool topDown = headers.height < 0;
     QImage image(width, rows, QImage::Format_RGB32);
     if (image.isNull()) {
         return {};
     }
-    image.setDotsPerMeterX(static_cast<std::int32_t>(LittleEndian(bytes, kInfoAt + 24, 4)));
-    image.setDotsPerMeterY(static_cast<std::int32_t>(LittleEndian(bytes, kInfoAt + 28, 4)));
+    image.setDotsPerMeterX(headers.dotsPerMeterX);
+    image.setDotsPerMeterY(headers.dotsPerMeterY);
     // Rows are padded to whole 32-bit words and stored bottom up unless the height is negative.
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    const auto* pixels =
-        reinterpret_cast<const unsigned char*>(bytes.data()) + LittleEndian(bytes, 10, 4);
+    const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + headers.pixelsAt;
     for (int row = 0; row < rows; ++row) {
         const unsigned char* from = pixels + static_cast<std::size_t>(row) * rowBytes;
-        auto* to = reinterpret_cast<QRgb*>(image.scanLine(height < 0 ? row : rows - 1 - row));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(topDown ? row : rows - 1 - row));
         for (int x = 0; x < width; ++x, from += 3) {
             to[x] = qRgb(from[2], from[1], from[0]);
         }
@@ -55,10 +47,11 @@ QImage DecodePlainRgb(std::string_view bytes) {
 }  // namespace
 
 QImage DecodeBmp(std::string_view bytes) {
-    if (!IsWholeBmp(bytes)) {
+    const std::optional<BmpHeaders> headers = ReadWholeBmp(bytes);
+    if (!headers) {
         return {};
     }
-    QImage plain = DecodePlainRgb(bytes);
+    QImage plain = DecodePlainRgb(bytes, *headers);
     if (!plain.isNull()) {
         return plain;
     }

@@ -17,12 +17,12 @@ constexpr std::size_t kPlanesAt = 12;
 constexpr std::size_t kBitsAt = 14;
 constexpr std::size_t kCompressionAt = 16;
 constexpr std::size_t kImageBytesAt = 20;
+constexpr std::size_t kDotsPerMeterXAt = 24;
+constexpr std::size_t kDotsPerMeterYAt = 28;
 constexpr std::size_t kColoursUsedAt = 32;
 // In the file header: the file's size and where the pixel data starts.
 constexpr std::size_t kFileSizeAt = 2;
 constexpr std::size_t kPixelOffsetAt = 10;
-
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 bool ReadAll(NativeFile& file, std::string& bytes, std::size_t size) {
     bytes.resize(size);
@@ -56,13 +56,13 @@ bool IsKnownDepth(std::uint32_t bits) {
 
 bool FitsDepth(std::uint32_t compression, std::uint32_t bits) {
     switch (compression) {
-        case kRgb:
+        case kBmpRgb:
             return true;
-        case kRle8:
+        case kBmpRle8:
             return bits == 8;
-        case kRle4:
+        case kBmpRle4:
             return bits == 4;
-        case kBitFields:
+        case kBmpBitFields:
             return bits == 16 || bits == 32;
         default:
             return false;
@@ -101,16 +101,20 @@ bool ReadPictureFile(const char* path, std::string& bytes) {
 }
 
 bool IsWholeBmp(std::string_view bytes) {
+    return ReadWholeBmp(bytes).has_value();
+}
+
+std::optional<BmpHeaders> ReadWholeBmp(std::string_view bytes) {
     // 1. The file header: the magic, a total size the file really has, and the info header's size.
     const std::size_t fileSize = bytes.size();
     if (fileSize < kBmpFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M' ||
         U32(bytes, kFileSizeAt) > fileSize) {
-        return false;
+        return std::nullopt;
     }
     const std::uint64_t pixelOffset = U32(bytes, kPixelOffsetAt);
     const std::uint32_t infoSize = U32(bytes, kBmpFileHeaderBytes);
     if (!IsKnownHeader(infoSize) || kBmpFileHeaderBytes + infoSize > fileSize) {
-        return false;
+        return std::nullopt;
     }
     // 2. The info header: sides, planes, depth and compression that a picture can have.
     const bool core = infoSize == kBmpCoreHeaderBytes;
@@ -120,11 +124,11 @@ bool IsWholeBmp(std::string_view bytes) {
         core ? U16(bytes, info + kCoreHeightAt) : S32(bytes, info + kHeightAt);
     const std::uint32_t planes = U16(bytes, info + (core ? kCorePlanesAt : kPlanesAt));
     const std::uint32_t bits = U16(bytes, info + (core ? kCoreBitsAt : kBitsAt));
-    const std::uint32_t compression = core ? kRgb : U32(bytes, info + kCompressionAt);
+    const std::uint32_t compression = core ? kBmpRgb : U32(bytes, info + kCompressionAt);
     const std::int64_t rows = std::llabs(height);
     if (width <= 0 || width > kLongestPictureSide || rows == 0 || rows > kLongestPictureSide ||
         planes != 1 || !IsKnownDepth(bits) || !FitsDepth(compression, bits)) {
-        return false;
+        return std::nullopt;
     }
     // 3. The colour table (and the bit masks) lie between the headers and the pixel data.
     std::uint64_t tableBytes = 0;
@@ -132,22 +136,33 @@ bool IsWholeBmp(std::string_view bytes) {
         const std::uint64_t used = core ? 0 : U32(bytes, info + kColoursUsedAt);
         const std::uint64_t most = std::uint64_t{1} << bits;
         if (used > most) {
-            return false;
+            return std::nullopt;
         }
         tableBytes = (used == 0 ? most : used) * (core ? 3 : 4);
-    } else if (compression == kBitFields && infoSize == kBmpInfoHeaderBytes) {
+    } else if (compression == kBmpBitFields && infoSize == kBmpInfoHeaderBytes) {
         tableBytes = kBmpBitMasksBytes;
     }
     if (pixelOffset < kBmpFileHeaderBytes + infoSize + tableBytes || pixelOffset > fileSize) {
-        return false;
+        return std::nullopt;
     }
     // 4. The pixel data is all there: every row for plain pixels, the stated size for runs.
     const std::uint64_t available = fileSize - pixelOffset;
-    if (compression == kRle8 || compression == kRle4) {
+    if (compression == kBmpRle8 || compression == kBmpRle4) {
         const std::uint64_t stated = U32(bytes, info + kImageBytesAt);
-        return stated > 0 && stated <= available;
+        if (stated == 0 || stated > available) {
+            return std::nullopt;
+        }
+    } else {
+        // Each row is padded to a whole number of 32-bit words.
+        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+        if (rowBytes * static_cast<std::uint64_t>(rows) > available) {
+            return std::nullopt;
+        }
     }
-    // Each row is padded to a whole number of 32-bit words.
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-    return rowBytes * static_cast<std::uint64_t>(rows) <= available;
+    BmpHeaders headers{infoSize, width, height, bits, compression, pixelOffset};
+    if (!core) {
+        headers.dotsPerMeterX = static_cast<std::int32_t>(U32(bytes, info + kDotsPerMeterXAt));
+        headers.dotsPerMeterY = static_cast<std::int32_t>(U32(bytes, info + kDotsPerMeterYAt));
+    }
+    return headers;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,21 @@ inline constexpr std::uint32_t kBmpV5HeaderBytes = 124;        // + the renderin
 // The three colour masks that follow a 40-byte header when the pixels are bit fields.
 inline constexpr std::uint32_t kBmpBitMasksBytes = 12;
 
+enum BmpCompression : std::uint32_t { kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3 };
+
+// What the headers of a whole BMP say. A negative height stores the rows top down; the core
+// header has no compression and no resolution (both 0 here).
+struct BmpHeaders {
+    std::uint32_t infoBytes = 0;  // which info header, by its size
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = kBmpRgb;
+    std::uint64_t pixelsAt = 0;  // where the pixel data starts in the file
+    std::int32_t dotsPerMeterX = 0;
+    std::int32_t dotsPerMeterY = 0;
+};
+
 // Reads a whole picture file into `bytes`. Only a regular file of at most kMostPictureFileBytes
 // is read; it is opened without waiting, so that a FIFO or a device in its place never blocks the
 // start. Returns false (and leaves `bytes` empty) for anything else or on a read error.
@@ -34,3 +50,7 @@ bool ReadPictureFile(const char* path, std::string& bytes);
 // kLongestPictureSide, a colour table and pixel data that lie wholly inside the file. Qt's reader
 // fills what a file does not hold with memory that was never written, so nothing else is decoded.
 bool IsWholeBmp(std::string_view bytes);
+
+// The headers of `bytes` when IsWholeBmp(bytes), for a decoder that then needs no offsets of
+// its own; nothing otherwise.
+std::optional<BmpHeaders> ReadWholeBmp(std::string_view bytes);

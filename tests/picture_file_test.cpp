@@ -16,8 +16,6 @@
 
 namespace {
 
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
-
 void Put16(std::string& out, std::uint64_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>((value >> 8) & 0xFF);
@@ -37,7 +35,7 @@ struct Bmp {
     std::int64_t height = 2;
     std::uint32_t planes = 1;
     std::uint32_t bits = 24;
-    std::uint32_t compression = kRgb;
+    std::uint32_t compression = kBmpRgb;
     std::uint32_t imageBytes = 0;  // the stated size of the pixel data, which runs need
     std::uint32_t coloursUsed = 0;
     // What is written: -1 for what the header asks for.
@@ -76,14 +74,14 @@ struct Bmp {
             entries = bits > 8 ? 0 : coloursUsed != 0 ? coloursUsed : std::int64_t{1} << bits;
         }
         std::string table(static_cast<std::size_t>(entries) * (Core() ? 3 : 4), '\x5A');
-        if (compression == kBitFields && header == kBmpInfoHeaderBytes) {
+        if (compression == kBmpBitFields && header == kBmpInfoHeaderBytes) {
             table += std::string(kBmpBitMasksBytes, '\x0F');
         }
 
         std::int64_t pixels = pixelBytes;
         if (pixels < 0) {
             const std::int64_t row = rowBytes >= 0 ? rowBytes : (width * bits + 31) / 32 * 4;
-            pixels = compression == kRle8 || compression == kRle4
+            pixels = compression == kBmpRle8 || compression == kBmpRle4
                          ? imageBytes
                          : row * (height < 0 ? -height : height);
         }
@@ -146,14 +144,14 @@ TEST(WholeBmp, EveryHeaderDepthAndCompressionAPictureCanHaveIsTaken) {
         {"core header, 24 bits",        make([](Bmp& b) { b.header = kBmpCoreHeaderBytes; })},
         {"4 bits, full table",          make([](Bmp& b) { b.bits = 4; })},
         {"8 bits, two colours used",    make([](Bmp& b) { b.bits = 8; b.coloursUsed = 2; })},
-        {"16 bits, masks after header", make([](Bmp& b) { b.bits = 16; b.compression = kBitFields; })},
+        {"16 bits, masks after header", make([](Bmp& b) { b.bits = 16; b.compression = kBmpBitFields; })},
         {"32 bits, plain",              make([](Bmp& b) { b.bits = 32; })},
-        {"RGB masks header",            make([](Bmp& b) { b.header = kBmpRgbMasksHeaderBytes; b.bits = 16; b.compression = kBitFields; })},
-        {"RGBA masks header",           make([](Bmp& b) { b.header = kBmpRgbaMasksHeaderBytes; b.bits = 32; b.compression = kBitFields; })},
+        {"RGB masks header",            make([](Bmp& b) { b.header = kBmpRgbMasksHeaderBytes; b.bits = 16; b.compression = kBmpBitFields; })},
+        {"RGBA masks header",           make([](Bmp& b) { b.header = kBmpRgbaMasksHeaderBytes; b.bits = 32; b.compression = kBmpBitFields; })},
         {"V4 header",                   make([](Bmp& b) { b.header = kBmpV4HeaderBytes; })},
-        {"V5 header, 32 bit fields",    make([](Bmp& b) { b.header = kBmpV5HeaderBytes; b.bits = 32; b.compression = kBitFields; })},
-        {"runs of 8 bits",              make([](Bmp& b) { b.bits = 8; b.compression = kRle8; b.imageBytes = 6; })},
-        {"runs of 4 bits",              make([](Bmp& b) { b.bits = 4; b.compression = kRle4; b.imageBytes = 1; })},
+        {"V5 header, 32 bit fields",    make([](Bmp& b) { b.header = kBmpV5HeaderBytes; b.bits = 32; b.compression = kBmpBitFields; })},
+        {"runs of 8 bits",              make([](Bmp& b) { b.bits = 8; b.compression = kBmpRle8; b.imageBytes = 6; })},
+        {"runs of 4 bits",              make([](Bmp& b) { b.bits = 4; b.compression = kBmpRle4; b.imageBytes = 1; })},
         {"rows top down",               make([](Bmp& b) { b.height = -2; })},
         {"the longest sides",           make([](Bmp& b) { b.bits = 1; b.width = kLongestPictureSide; b.height = -kLongestPictureSide; })},
         {"a gap before the pixels",     make([](Bmp& b) { b.offsetShift = 4; b.pixelBytes = 4 + 32; })},
@@ -193,11 +191,11 @@ TEST(WholeBmp, DamagedOrStrangeHeadersAreRefused) {
         {"offset inside the header",    With([](Bmp& b) { b.offsetShift = -1; b.pixelBytes = 33; })},
         {"offset inside the table",     With([](Bmp& b) { b.bits = 8; b.offsetShift = -1; b.pixelBytes = 17; })},
         {"core table a colour short",   With([](Bmp& b) { b.header = kBmpCoreHeaderBytes; b.bits = 1; b.tableEntries = 1; b.pixelBytes = 8 + 2; })},
-        {"no room for the bit masks",   With([](Bmp& b) { b.bits = 16; b.compression = kBitFields; b.offsetShift = -static_cast<std::int64_t>(kBmpBitMasksBytes); })},
+        {"no room for the bit masks",   With([](Bmp& b) { b.bits = 16; b.compression = kBmpBitFields; b.offsetShift = -static_cast<std::int64_t>(kBmpBitMasksBytes); })},
         {"file size beyond the end",    With([](Bmp& b) { b.fileSizeShift = 1; })},
         {"32 bits in 24 bits' data",    With([](Bmp& b) { b.bits = 32; b.rowBytes = 16; })},
-        {"runs with no stated size",    With([](Bmp& b) { b.bits = 8; b.compression = kRle8; b.imageBytes = 0; b.pixelBytes = 6; })},
-        {"runs past the end",           With([](Bmp& b) { b.bits = 8; b.compression = kRle8; b.imageBytes = 7; b.pixelBytes = 6; })},
+        {"runs with no stated size",    With([](Bmp& b) { b.bits = 8; b.compression = kBmpRle8; b.imageBytes = 0; b.pixelBytes = 6; })},
+        {"runs past the end",           With([](Bmp& b) { b.bits = 8; b.compression = kBmpRle8; b.imageBytes = 7; b.pixelBytes = 6; })},
         // Headers no picture has.
         {"zero width",                  With([](Bmp& b) { b.width = 0; })},
         {"negative width",              With([](Bmp& b) { b.width = -16; b.pixelBytes = 32; })},
@@ -213,9 +211,9 @@ TEST(WholeBmp, DamagedOrStrangeHeadersAreRefused) {
         {"more colours than the depth", With([](Bmp& b) { b.bits = 1; b.coloursUsed = 3; })},
         {"unknown compression",         With([](Bmp& b) { b.compression = 9; })},
         {"compressed as a PNG",         With([](Bmp& b) { b.compression = 5; b.imageBytes = 32; })},
-        {"runs of 8 in 4 bits",         With([](Bmp& b) { b.bits = 4; b.compression = kRle8; b.imageBytes = 6; })},
-        {"runs of 4 in 8 bits",         With([](Bmp& b) { b.bits = 8; b.compression = kRle4; b.imageBytes = 6; })},
-        {"bit fields in 24 bits",       With([](Bmp& b) { b.compression = kBitFields; })},
+        {"runs of 8 in 4 bits",         With([](Bmp& b) { b.bits = 4; b.compression = kBmpRle8; b.imageBytes = 6; })},
+        {"runs of 4 in 8 bits",         With([](Bmp& b) { b.bits = 8; b.compression = kBmpRle4; b.imageBytes = 6; })},
+        {"bit fields in 24 bits",       With([](Bmp& b) { b.compression = kBmpBitFields; })},
         {"unknown info header size",    With([](Bmp& b) { b.header = kBmpInfoHeaderBytes + 1; })},
         {"an OS/2 header of 64 bytes",  With([](Bmp& b) { b.header = 64; })},
         {"info header size 0",          With([](Bmp& b) { b.header = 0; })},
