@@ -91,10 +91,7 @@ TEST(FixedWindows, LieInsideTheScreenAtTheirPlacesWhereTheyFit) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM",
-                "offscreen:configfile=" VANTRELO_SOURCE_DIR "/tests/offscreen-1440.json");
-    }
+    UseOffscreenScreen(VANTRELO_SOURCE_DIR "/tests/offscreen-1440.json");
     UseWholeScreenScaling();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -260,11 +260,9 @@ INSTANTIATE_TEST_SUITE_P(MessageFont, DesktopFontTest, ::testing::ValuesIn(kDesk
 
 int main(int argc, char** argv) {
     // The end-to-end run chooses the platform and the desktop's settings itself.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        // A 4K screen, as a laptop at 200 % has: Qt's offscreen screen of 800 x 600 would leave
-        // the notice only 200 pixels at that scale.
-        qputenv("QT_QPA_PLATFORM",
-                "offscreen:configfile=" VANTRELO_SOURCE_DIR "/tests/offscreen-4k.json");
+    // A 4K screen, as a laptop at 200 % has: Qt's offscreen screen of 800 x 600 would leave the
+    // notice only 200 pixels at that scale.
+    if (UseOffscreenScreen(VANTRELO_SOURCE_DIR "/tests/offscreen-4k.json")) {
         if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
             qputenv("FONTCONFIG_FILE", VANTRELO_SOURCE_DIR "/tests/fonts/noto-default.conf");
         }

@@ -1,5 +1,16 @@
 #include "widget_test_support.h"
 
+#include <QByteArray>
+
+bool UseOffscreenScreen(const char* configFile) {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty() && chosen != "offscreen") {
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + configFile);
+    return true;
+}
+
 FieldsFixture::FieldsFixture() {
     fields = {new QLineEdit(&window), new QLineEdit(&window), new QLineEdit(&window),
               new QLineEdit(&window)};

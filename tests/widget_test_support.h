@@ -9,6 +9,12 @@
 #include "conversion/fields/number_fields.h"
 #include "file_test_support.h"
 
+// Chooses Qt's offscreen platform with the screen that `configFile` describes, before the
+// application starts, unless the environment chooses another platform (the end-to-end run's): a
+// plain "offscreen", as the package build sets it for every test, gets the screen too. Returns
+// whether the offscreen screen is in use.
+bool UseOffscreenScreen(const char* configFile);
+
 // Four real number fields in a window of their own, as the main window holds them.
 struct FieldsFixture {
     FieldsFixture();
