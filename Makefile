@@ -125,16 +125,18 @@ package-present:
 # The binary packages built a second time, elsewhere, by another user, in another time zone,
 # locale and umask, at another time, and compared byte for byte with those of `make package`.
 .PHONY: package-reproducible
+REPRODUCIBLE_PACKAGES = diffoscope-minimal faketime
 package-reproducible: package-present
-	@tools/install-deps.sh diffoscope-minimal faketime
+	@tools/install-deps.sh $(REPRODUCIBLE_PACKAGES)
 	JOBS=$(JOBS) tools/reproducible-package.sh $(PACKAGE_BUILD_DIR)
 
 # The installed package's own test (debian/tests): the program from the menu's command under
 # Xvfb, in a fresh chroot made from the clean room's tarball. That tarball keeps no package lists,
 # so the first step in the chroot fetches them.
 .PHONY: package-autopkgtest
+AUTOPKGTEST_PACKAGES = autopkgtest mmdebstrap uidmap
 package-autopkgtest: package-present
-	@tools/install-deps.sh autopkgtest mmdebstrap uidmap
+	@tools/install-deps.sh $(AUTOPKGTEST_PACKAGES)
 	autopkgtest --setup-commands='apt-get update' $(PACKAGE_BUILD_DIR)/vantrelo_*.changes -- \
 		unshare --tarball "$$(tools/clean-room-chroot.sh)"
 
@@ -172,9 +174,19 @@ format-check: deps
 # Qt's moc run in it), the Windows-only ones with those of the Windows build, which comes first.
 TIDY_BUILD_DIR ?= build-tidy
 .PHONY: tidy
+TIDY_PACKAGES = libbenchmark-dev libxcb-damage0-dev pkg-config
 tidy: windows
-	@tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config
+	@tools/install-deps.sh $(TIDY_PACKAGES)
 	tools/tidy.sh $(TIDY_BUILD_DIR) $(WINDOWS_BUILD_DIR)
+
+# Everything from the package archive that the targets CI calls install one by one, at once and
+# first, with the source entries that Qt for Windows is built from: CI then builds Qt in the
+# background while the Linux checks run, and nothing else may call apt meanwhile.
+.PHONY: deps-ci
+deps-ci:
+	@tools/install-deps.sh $(PACKAGE_PACKAGES) $(CLEAN_ROOM_PACKAGES) $(REPRODUCIBLE_PACKAGES) \
+		$(AUTOPKGTEST_PACKAGES) $(WINDOWS_PACKAGES) $(TIDY_PACKAGES)
+	tools/windows/build-qt.sh --source-entries
 
 # Draws the pictures in Assets/ and the icons in app/icons/ again; see CONTRIBUTING.md.
 pictures: build

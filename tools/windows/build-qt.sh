@@ -4,6 +4,9 @@
 # the Qt version and a checksum of the configure options, and a second run finds it there.
 # Prints the cache folder's path on its last line.
 #   tools/windows/build-qt.sh            # QT_WINDOWS_CACHE overrides /var/cache/vantrelo
+#   tools/windows/build-qt.sh --source-entries
+#                                        # only the apt steps before a build (see below), for a
+#                                        # build that then runs beside other work and no apt
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$(cd "$here/../../cmake" && pwd)/mingw-w64-x86_64.cmake
@@ -51,6 +54,7 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
     "$here/../debian-source-entries.sh" | as_root tee /etc/apt/sources.list.d/vantrelo-debian-src.sources >/dev/null
     as_root apt-get update -qq
 fi
+[ "${1:-}" != --source-entries ] || exit 0
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/vantrelo-qt-windows.XXXXXX")
 trap 'rm -rf "$work"' EXIT
