@@ -64,7 +64,7 @@ metainfo="$usr/share/metainfo/$id.metainfo.xml"
 if [ ! -f "$metainfo" ]; then
     fail "no metainfo for the menu entry: $metainfo"
 else
-    # The screenshots and the homepage are on the web; the check here stays offline.
+    # Offline: the check needs nothing from the network.
     check "appstreamcli validate --pedantic: $id" appstreamcli validate --pedantic --no-net "$metainfo"
     grep -qF "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
     grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
