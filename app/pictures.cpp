@@ -31,8 +31,9 @@ QImage DecodePlainRgb(std::string_view bytes, const BmpHeaders& headers) {
     }
     image.setDotsPerMeterX(headers.dotsPerMeterX);
     image.setDotsPerMeterY(headers.dotsPerMeterY);
-    // Rows are padded to whole 32-bit words and stored bottom up unless the height is negative.
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    // Rows are stored bottom up unless the height is negative.
+    const auto rowBytes = static_cast<std::size_t>(
+        BmpRowBytes(static_cast<std::uint64_t>(headers.width), headers.bits));
     const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + headers.pixelsAt;
     for (int row = 0; row < rows; ++row) {
         const unsigned char* from = pixels + static_cast<std::size_t>(row) * rowBytes;

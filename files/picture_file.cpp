@@ -153,8 +153,7 @@ std::optional<BmpHeaders> ReadWholeBmp(std::string_view bytes) {
             return std::nullopt;
         }
     } else {
-        // Each row is padded to a whole number of 32-bit words.
-        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+        const std::uint64_t rowBytes = BmpRowBytes(static_cast<std::uint64_t>(width), bits);
         if (rowBytes * static_cast<std::uint64_t>(rows) > available) {
             return std::nullopt;
         }

@@ -40,6 +40,11 @@ struct BmpHeaders {
     std::int32_t dotsPerMeterY = 0;
 };
 
+// The bytes of one row of uncompressed pixels: rows are padded to whole 32-bit words.
+constexpr std::uint64_t BmpRowBytes(std::uint64_t width, std::uint32_t bits) {
+    return (width * bits + 31) / 32 * 4;
+}
+
 // Reads a whole picture file into `bytes`. Only a regular file of at most kMostPictureFileBytes
 // is read; it is opened without waiting, so that a FIFO or a device in its place never blocks the
 // start. Returns false (and leaves `bytes` empty) for anything else or on a read error.

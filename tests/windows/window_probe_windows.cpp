@@ -24,32 +24,34 @@ namespace {
 constexpr DWORD kWaitMilliseconds = 60000;
 constexpr DWORD kPollMilliseconds = 50;
 
-HWND ShownWindow(const wchar_t* title) {
+// Asks `found` every kPollMilliseconds until it answers true; false when kWaitMilliseconds have
+// gone by first.
+template <typename Found>
+bool WaitUntil(Found found) {
     const DWORD start = GetTickCount();
-    for (;;) {
-        const HWND window = FindWindowW(nullptr, title);
-        if (window != nullptr && IsWindowVisible(window) != 0) {
-            return window;
-        }
-        if (GetTickCount() - start > kWaitMilliseconds) {
-            return nullptr;
-        }
-        Sleep(kPollMilliseconds);
-    }
-}
-
-bool WaitUntilGone(const wchar_t* title) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const HWND window = FindWindowW(nullptr, title);
-        if (window == nullptr || IsWindowVisible(window) == 0) {
-            return true;
-        }
+    while (!found()) {
         if (GetTickCount() - start > kWaitMilliseconds) {
             return false;
         }
         Sleep(kPollMilliseconds);
     }
+    return true;
+}
+
+HWND ShownWindow(const wchar_t* title) {
+    HWND window = nullptr;
+    const bool shown = WaitUntil([&] {
+        window = FindWindowW(nullptr, title);
+        return window != nullptr && IsWindowVisible(window) != 0;
+    });
+    return shown ? window : nullptr;
+}
+
+bool WaitUntilGone(const wchar_t* title) {
+    return WaitUntil([title] {
+        const HWND window = FindWindowW(nullptr, title);
+        return window == nullptr || IsWindowVisible(window) == 0;
+    });
 }
 
 LRESULT HitTest(HWND window, int x, int y) {
@@ -123,17 +125,12 @@ int TitleClick(HWND window) {
 // started for a desktop that is already there does not end when its program does. The desktop
 // comes with the program's start, which may still be under way.
 bool JoinDesktop(const wchar_t* name) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const HDESK desktop = OpenDesktopW(name, 0, FALSE, GENERIC_ALL);
-        if (desktop != nullptr) {
-            return SetThreadDesktop(desktop) != 0;
-        }
-        if (GetTickCount() - start > kWaitMilliseconds) {
-            return false;
-        }
-        Sleep(kPollMilliseconds);
-    }
+    HDESK desktop = nullptr;
+    const bool opened = WaitUntil([&] {
+        desktop = OpenDesktopW(name, 0, FALSE, GENERIC_ALL);
+        return desktop != nullptr;
+    });
+    return opened && SetThreadDesktop(desktop) != 0;
 }
 
 }  // namespace
