@@ -208,7 +208,7 @@ TEST_F(Accessibility, TheLogButtonsActionStartsAndStopsALogAsAClickDoes) {
         }
     }
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0], std::string(kLogHeaderLine) + "\r\n");
+    EXPECT_EQ(logs[0], LogHeaderBytes());
     EXPECT_EQ(Of(w.logToggleButton)->text(QAccessible::Name), "Speichern in Datei beenden");
     EXPECT_EQ(w.logToggleButton->picture().toImage(),
               fixture.calculator.pictures[Picture::ListActive].toImage());

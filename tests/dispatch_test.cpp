@@ -115,7 +115,7 @@ TEST(Dispatch, EveryConversionWritesItsRowIntoAnOpenLog) {
         StopLogging(fixture.calculator.log);
         const std::vector<std::string> logs = LogFilesHere();
         ASSERT_EQ(logs.size(), 1u);
-        const std::string header = std::string(kLogHeaderLine) + "\r\n";
+        const std::string header = LogHeaderBytes();
         EXPECT_EQ(ReadFileBytes(logs[0]), header + row.expectedRow + "\r\n");
     }
 }

@@ -1,5 +1,7 @@
 #include "file_test_support.h"
 
+#include "files/calculation_log.h"
+
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -117,6 +119,15 @@ bool CanLockNow(const std::string& path) {
 std::string SettingsBytes(const std::string& original, const std::string& model) {
     return "Korvane Init File\r\nOriginal-Scale:\r\n" + original + "\r\nModel-Scale:\r\n" + model +
            "\r\n";
+}
+
+std::string LogHeaderBytes() {
+    // Appended rather than concatenated with +: GCC 12 inlines the concatenation of a string and a
+    // literal into tests that include it through precompiled headers and then warns of an
+    // out-of-bounds copy that cannot happen.
+    std::string bytes(kLogHeaderLine);
+    bytes.append("\r\n");
+    return bytes;
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -77,6 +77,9 @@ inline constexpr const char* kUmlautFolder =
 // The settings file as the program writes it, with the two value lines as given.
 std::string SettingsBytes(const std::string& original, const std::string& model);
 
+// A log's first row as the program writes it when it starts the log.
+std::string LogHeaderBytes();
+
 // The bytes of a file, read and written past the program's file code, by the standard library
 // (paths in UTF-8). ReadFileBytes gives "" for a file it cannot open, as a held one on Windows.
 std::string ReadFileBytes(const std::string& path);

@@ -42,8 +42,6 @@ class SignalWhenHidden : public QObject {
     int signal_;
 };
 
-const std::string kLogHeaderBytes = std::string(kLogHeaderLine) + "\r\n";
-
 TEST(TerminationSignal, DuringAConversionTheConversionFinishesThenTheProgramShutsDown) {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
@@ -67,7 +65,7 @@ TEST(TerminationSignal, DuringAConversionTheConversionFinishesThenTheProgramShut
         EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
         const std::vector<std::string> logs = LogFilesHere();
         ASSERT_EQ(logs.size(), 1u);
-        EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes + "1,0\t160,0\t320,00\t2,00\r\n");
+        EXPECT_EQ(ReadFileBytes(logs[0]), LogHeaderBytes() + "1,0\t160,0\t320,00\t2,00\r\n");
     }
 }
 
@@ -92,7 +90,7 @@ TEST(TerminationSignal, WhileTheNoticeIsShownItClosesAndTheProgramShutsDown) {
     ShutDown(fixture.calculator);
     const std::vector<std::string> logs = LogFilesHere();
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(ReadFileBytes(logs[0]), kLogHeaderBytes);
+    EXPECT_EQ(ReadFileBytes(logs[0]), LogHeaderBytes());
     EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
 }
 

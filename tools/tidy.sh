@@ -26,7 +26,7 @@ tidy() {
 }
 
 # The check over all floats has a build of its own (make every-float) and is left out.
-cmake -S . -B "$tidy_build" -DCMAKE_BUILD_TYPE=Debug -DVANTRELO_BENCH=ON \
+cmake -S . -B "$tidy_build" -DCMAKE_BUILD_TYPE=Debug -DVANTRELO_BENCH=ON -DVANTRELO_PCH=OFF \
     -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF >/dev/null
 cmake --build "$tidy_build" --target autogen >/dev/null
 git ls-files -z '*.cpp' ':!:*_windows.cpp' ':!:*/windows/*' ':!:tools/every_float/*' |

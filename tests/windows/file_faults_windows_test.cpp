@@ -90,7 +90,7 @@ TEST_F(PlantedFault, ARowCutShortByTheDiskIsTakenBackAndLoggingStops) {
     win32Faults = Win32Faults{};
     EXPECT_FALSE(IsLogging(log));
     StopLogging(log);
-    EXPECT_EQ(ReadFileBytes(names[0]), std::string(kLogHeaderLine) + "\r\n");
+    EXPECT_EQ(ReadFileBytes(names[0]), LogHeaderBytes());
 }
 
 // A read error is no end of the file: the settings read so far are not taken for the whole.

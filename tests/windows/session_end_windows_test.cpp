@@ -80,7 +80,7 @@ TEST(SessionEnd, SavesBeforeItAnswersThenEndsEveryLoop) {
     EXPECT_EQ(ReadFileBytes(kSettingsFilePath), SettingsBytes("1", "160"));
     const std::vector<std::string> logs = LogFilesHere();
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(ReadFileBytes(logs[0]), std::string(kLogHeaderLine) + "\r\n");
+    EXPECT_EQ(ReadFileBytes(logs[0]), LogHeaderBytes());
 }
 
 }  // namespace

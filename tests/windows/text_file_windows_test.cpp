@@ -58,7 +58,7 @@ TEST(LogOnWindows, ARowThatDoesNotFitWholeIsTakenBackAndLoggingStops) {
     }
     EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL}) << "the control: the volume is full";
 
-    const std::string header = std::string(kLogHeaderLine) + "\r\n";
+    const std::string header = LogHeaderBytes();
     const std::string row = "1,0\t87,0\t100,00\t1,15\r\n";
     int rows = 0;
     while (IsLogging(log) && rows < 100000) {
