@@ -122,12 +122,7 @@ std::string SettingsBytes(const std::string& original, const std::string& model)
 }
 
 std::string LogHeaderBytes() {
-    // Appended rather than concatenated with +: GCC 12 inlines the concatenation of a string and a
-    // literal into tests that include it through precompiled headers and then warns of an
-    // out-of-bounds copy that cannot happen.
-    std::string bytes(kLogHeaderLine);
-    bytes.append("\r\n");
-    return bytes;
+    return std::string(kLogHeaderLine) + "\r\n";
 }
 
 std::string ReadFileBytes(const std::string& path) {
