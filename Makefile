@@ -148,8 +148,12 @@ package-autopkgtest: package-present
 WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_SIGN_PKCS12 ?=
 WINDOWS_SIGN_PASSWORD_FILE ?=
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-	binutils-mingw-w64-x86-64 ninja-build perl python3 googletest nsis zip unzip \
+# What tools/windows/build-qt.sh builds Qt with (the host's Qt gives moc, rcc and uic), then the
+# rest.
+QT_WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+	binutils-mingw-w64-x86-64 ninja-build perl python3 cmake qt6-base-dev qt6-base-dev-tools \
+	dpkg-dev
+WINDOWS_PACKAGES = $(QT_WINDOWS_PACKAGES) googletest nsis zip unzip \
 	wine wine64 fonts-wine x11-xkb-utils osslsigncode openssl
 .PHONY: windows test-windows
 windows: deps
@@ -170,23 +174,31 @@ format-check: deps
 
 # clang-tidy with the checks in .clang-tidy over every C++ file we build, headers, tests, tools,
 # benchmarks and the Windows-only files included; any finding fails the target. The Linux files
-# are read with the compile commands of a folder of their own (configured with the benchmarks, only
-# Qt's moc run in it), the Windows-only ones with those of the Windows build, which comes first.
+# (tidy-linux) are read with the compile commands of a folder of their own (configured with the
+# benchmarks, only Qt's moc run in it), the Windows-only ones (tidy-windows) with those of the
+# Windows build, which comes first.
 TIDY_BUILD_DIR ?= build-tidy
-.PHONY: tidy
+.PHONY: tidy tidy-linux tidy-windows
 TIDY_PACKAGES = libbenchmark-dev libxcb-damage0-dev pkg-config
-tidy: windows
+tidy: tidy-linux tidy-windows
+tidy-linux: deps
 	@tools/install-deps.sh $(TIDY_PACKAGES)
-	tools/tidy.sh $(TIDY_BUILD_DIR) $(WINDOWS_BUILD_DIR)
+	tools/tidy.sh linux $(TIDY_BUILD_DIR)
+tidy-windows: windows
+	tools/tidy.sh windows $(WINDOWS_BUILD_DIR)
 
-# Everything from the package archive that the targets CI calls install one by one, at once and
-# first, with the source entries that Qt for Windows is built from: CI then builds Qt in the
-# background while the Linux checks run, and nothing else may call apt meanwhile.
-.PHONY: deps-ci
-deps-ci:
-	@tools/install-deps.sh $(PACKAGE_PACKAGES) $(CLEAN_ROOM_PACKAGES) $(REPRODUCIBLE_PACKAGES) \
-		$(AUTOPKGTEST_PACKAGES) $(WINDOWS_PACKAGES) $(TIDY_PACKAGES)
+# Everything from the package archive that the targets CI calls install one by one, in two steps:
+# first what Qt for Windows is built with and the source entries it is built from, so that CI can
+# build Qt in the background while it installs the rest and runs the Linux checks. The rest comes
+# from the package lists that the first step fetched: fetching them again beside Qt's apt-get
+# source would change them under it.
+.PHONY: deps-qt-windows deps-ci
+deps-qt-windows:
+	@tools/install-deps.sh --only $(QT_WINDOWS_PACKAGES)
 	tools/windows/build-qt.sh --source-entries
+deps-ci: deps-qt-windows
+	@tools/install-deps.sh --no-update $(PACKAGE_PACKAGES) $(CLEAN_ROOM_PACKAGES) \
+		$(REPRODUCIBLE_PACKAGES) $(AUTOPKGTEST_PACKAGES) $(WINDOWS_PACKAGES) $(TIDY_PACKAGES)
 
 # Draws the pictures in Assets/ and the icons in app/icons/ again; see CONTRIBUTING.md.
 pictures: build
