@@ -27,6 +27,20 @@ configure_options=(
     -no-feature-sql -no-feature-network -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml
     -no-feature-tabletevent -no-feature-directwrite3
+    # Widgets, dialogs and formats that the calculator never shows or reads, left out to save
+    # build time on a new machine. The main window, tool bar, item views, tab bar and widget,
+    # input dialog, combo box and its item model stay: Qt's own sources include their headers
+    # without a guard.
+    -no-feature-graphicsview -no-feature-graphicseffect -no-feature-dockwidget
+    -no-feature-mdiarea -no-feature-toolbox -no-feature-splitter -no-feature-calendarwidget
+    -no-feature-datetimeedit -no-feature-keysequenceedit -no-feature-lcdnumber -no-feature-dial
+    -no-feature-commandlinkbutton -no-feature-splashscreen -no-feature-colordialog
+    -no-feature-wizard -no-feature-errormessage -no-feature-progressdialog
+    -no-feature-syntaxhighlighter -no-feature-style-stylesheet -no-feature-undocommand
+    -no-feature-filesystemmodel -no-feature-pdf -no-feature-textodfwriter
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-movie
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-sessionmanager
+    -no-feature-systemtrayicon
 )
 key=$(printf '%s\n' "$qt_version" "${configure_options[@]}" | sha256sum | cut -c1-12)
 name=qt-$qt_version-mingw-$key
