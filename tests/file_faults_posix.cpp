@@ -58,7 +58,7 @@ bool StepFails(const std::string& call, const std::string& path, const std::stri
 }  // namespace
 
 // The linker's --wrap names the wrapped calls __wrap_* and the real ones __real_*.
-// NOLINTBEGIN(bugprone-reserved-identifier)
+// NOLINTBEGIN(clang-diagnostic-reserved-identifier)
 extern "C" {
 ssize_t __real_read(int fd, void* data, size_t size);
 int __real_fsync(int fd);
@@ -113,4 +113,4 @@ int __wrap_flock(int fd, int operation) {
     return StepFails("flock", NameOfFd(fd)) ? -1 : __real_flock(fd, operation);
 }
 }
-// NOLINTEND(bugprone-reserved-identifier)
+// NOLINTEND(clang-diagnostic-reserved-identifier)

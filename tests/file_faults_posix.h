@@ -37,13 +37,13 @@ extern Injection injection;
 // The calls themselves, for a test that must get past the wrapping (another holder's lock,
 // another copy's rename, a disk filled on purpose).
 // The linker's --wrap gives these their names.
-// NOLINTBEGIN(bugprone-reserved-identifier)
+// NOLINTBEGIN(clang-diagnostic-reserved-identifier)
 extern "C" {
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_flock(int fd, int operation);
 int __real_rename(const char* from, const char* to);
 }
-// NOLINTEND(bugprone-reserved-identifier)
+// NOLINTEND(clang-diagnostic-reserved-identifier)
 
 // The settings file under the current folder, and what an earlier run left in it (1 : 160).
 inline const std::string kIni = kSettingsFilePath;

@@ -52,7 +52,7 @@ bool Interrupted() {
 }  // namespace
 
 // The linker's --wrap dictates these names.
-// NOLINTBEGIN(bugprone-reserved-identifier)
+// NOLINTBEGIN(clang-diagnostic-reserved-identifier)
 extern "C" {
 ssize_t __real_write(int fd, const void* data, size_t size);
 ssize_t __real_read(int fd, void* data, size_t size);
@@ -80,7 +80,7 @@ ssize_t __wrap_read(int fd, void* data, size_t size) {
     return Interrupted() ? -1 : __real_read(fd, data, std::min(size, plan.mostPerCall));
 }
 }
-// NOLINTEND(bugprone-reserved-identifier)
+// NOLINTEND(clang-diagnostic-reserved-identifier)
 
 namespace {
 

@@ -26,7 +26,7 @@ bool IsRename(FILE_INFO_BY_HANDLE_CLASS kind) {
 }  // namespace
 
 // The linker's --wrap gives these their names.
-// NOLINTBEGIN(bugprone-reserved-identifier)
+// NOLINTBEGIN(clang-diagnostic-reserved-identifier)
 extern "C" {
 extern decltype(&CreateFileW) __real___imp_CreateFileW;
 extern decltype(&ReadFile) __real___imp_ReadFile;
@@ -35,7 +35,7 @@ extern decltype(&FlushFileBuffers) __real___imp_FlushFileBuffers;
 extern decltype(&MoveFileExW) __real___imp_MoveFileExW;
 extern decltype(&SetFileInformationByHandle) __real___imp_SetFileInformationByHandle;
 }
-// NOLINTEND(bugprone-reserved-identifier)
+// NOLINTEND(clang-diagnostic-reserved-identifier)
 
 namespace {
 
@@ -121,7 +121,7 @@ BOOL WINAPI FaultySetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CL
 }  // namespace
 
 // The import pointers the linker hands the program's calls to instead of Windows' own.
-// NOLINTBEGIN(bugprone-reserved-identifier)
+// NOLINTBEGIN(clang-diagnostic-reserved-identifier)
 extern "C" {
 decltype(&CreateFileW) __wrap___imp_CreateFileW = FaultyCreateFileW;
 decltype(&ReadFile) __wrap___imp_ReadFile = FaultyReadFile;
@@ -131,4 +131,4 @@ decltype(&MoveFileExW) __wrap___imp_MoveFileExW = FaultyMoveFileExW;
 decltype(&SetFileInformationByHandle) __wrap___imp_SetFileInformationByHandle =
     FaultySetFileInformationByHandle;
 }
-// NOLINTEND(bugprone-reserved-identifier)
+// NOLINTEND(clang-diagnostic-reserved-identifier)
