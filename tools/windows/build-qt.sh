@@ -42,7 +42,15 @@ configure_options=(
     -no-feature-imageformat_ppm -no-feature-imageformat_xbm -no-feature-sessionmanager
     -no-feature-systemtrayicon
 )
-key=$(printf '%s\n' "$qt_version" "${configure_options[@]}" | sha256sum | cut -c1-12)
+# HarfBuzz's subsetting, colours, maths, metadata, names, styles and drawing: Qt never calls
+# them, so the linker never takes them from HarfBuzz's static library into Qt's Gui DLL, which is
+# the same to the byte without them (but for the time of the link). Not compiling them saves a
+# new machine almost two minutes of a core.
+unused_harfbuzz=(hb-draw hb-map hb-ot-color hb-ot-math hb-ot-meta hb-ot-name hb-style hb-subset
+    hb-subset-cff-common hb-subset-cff1 hb-subset-cff2 hb-subset-input hb-subset-plan
+    hb-subset-repacker)
+key=$(printf '%s\n' "$qt_version" "${configure_options[@]}" "${unused_harfbuzz[@]}" |
+    sha256sum | cut -c1-12)
 name=qt-$qt_version-mingw-$key
 # A Qt that root built in the machine's folder serves every user, also one who cannot write there.
 shared=$("$here/../cache-folder.sh" --shared)/$name
@@ -77,6 +85,12 @@ echo "Building Qt $qt_version for Windows into $prefix (about 20-30 minutes on 2
     apt-get source -qq qt6-base >/dev/null)
 source_dir=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n 1)
 [ -n "$source_dir" ] || { echo "qt6-base $qt_version source not found" >&2; exit 1; }
+harfbuzz_sources=$source_dir/src/3rdparty/harfbuzz-ng/CMakeLists.txt
+for file in "${unused_harfbuzz[@]}"; do
+    grep -Eq "[[:space:]]src/$file\.cc([[:space:]]|\$)" "$harfbuzz_sources" ||
+        { echo "HarfBuzz's build has no src/$file.cc to leave out" >&2; exit 1; }
+    sed -i -E "s#([[:space:]])src/$file\.cc([[:space:]]|\$)#\1\2#" "$harfbuzz_sources"
+done
 
 mkdir -p "$work/build"
 cd "$work/build"
